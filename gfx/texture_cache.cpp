@@ -1,0 +1,64 @@
+#include "gfx/texture_cache.h"
+
+#include "app/media.h"
+
+TextureCache interfaceTextureCache;
+TextureCache spriteTextureCache;
+TextureCache quadTextureCache;
+TextureCache modelTextureCache;
+IDirect3DBaseTexture8* currentTexture = nullptr;
+
+int TextureCache::find(const std::string& name) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].name == name) return static_cast<int>(i);
+    return count();
+}
+
+void TextureCache::append(const std::string& name, IDirect3DTexture8* texture) {
+    entries_.push_back({name, count()});
+    slots_.push_back(texture);
+}
+
+void TextureCache::load(IDirect3DDevice8* device, const std::string& name) {
+    if (find(name) < count()) return;
+    IDirect3DTexture8* texture = nullptr;
+    if (FAILED(loadTextureFile(device, name, &texture, D3DFMT_UNKNOWN))) texture = nullptr;
+    append(name, texture);
+}
+
+void TextureCache::loadWithFormat(const std::string& name, IDirect3DDevice8* device,
+                                  UINT mipLevels, D3DFORMAT format) {
+    if (find(name) < count()) return;
+    IDirect3DTexture8* texture = nullptr;
+    if (FAILED(D3DXCreateTextureFromFileExA(device, name.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                            mipLevels, 0, format, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                            D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
+        texture = nullptr;
+    append(name, texture);
+}
+
+IDirect3DTexture8* TextureCache::texture(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(slots_.size())) return nullptr;
+    return slots_[slot];
+}
+
+void TextureCache::clear() {
+    for (IDirect3DTexture8* t : slots_) {
+        if (!t) continue;
+        if (currentTexture == t) currentTexture = nullptr;
+        t->Release();
+    }
+    slots_.clear();
+    entries_.clear();
+}
+
+void bindCurrentTexture(IDirect3DDevice8* device, IDirect3DBaseTexture8* texture) {
+    if (texture == currentTexture) return;
+    device->SetTexture(0, texture);
+    currentTexture = texture;
+}
+
+void bindTextureAlways(IDirect3DDevice8* device, IDirect3DBaseTexture8* texture) {
+    device->SetTexture(0, texture);
+    currentTexture = texture;
+}
