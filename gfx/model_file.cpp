@@ -267,7 +267,8 @@ bool readBodyPartModel(const FileView& f, int64_t o, ModelTables& t, BodyPartMod
         int64_t mo = meshTable + i * MESH_SIZE;
         m.meshes[i].skinReference = f.i32(mo + 8);
         m.meshes[i].normalCount = f.i32(mo + 12);
-        if (m.meshes[i].normalCount < 0 ||
+        // Meshes are drawn with family 0 of the skin table at least.
+        if (m.meshes[i].normalCount < 0 || t.skinFamilyCount == 0 ||
             !inRange(m.meshes[i].skinReference, t.skinReferenceCount))
             return false;
         normalCount += m.meshes[i].normalCount;

@@ -141,6 +141,7 @@ TEST(ModelFile, RefusesDamagedFiles) {
         {"skin reference out of range",
          [](mdl::Spec& s) { s.bodyParts[0].models[0].meshes[0].skinReference = 1; }, nullptr},
         {"skin naming a missing texture", [](mdl::Spec& s) { s.skinFamilies = {{1}}; }, nullptr},
+        {"no skin family", [](mdl::Spec& s) { s.skinFamilies = {}; }, nullptr},
         {"texture without a width", [](mdl::Spec& s) { s.textures[0].width = 0; }, nullptr},
     };
     ASSERT_TRUE(mdl::parses(mdl::build(baseSpec())));
