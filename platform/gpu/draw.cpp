@@ -333,21 +333,27 @@ void Device::applyLights() {
         glDisable(GLenum(GL_LIGHT0 + n));
 }
 
+// Direct3D puts pixel centres on whole screen coordinates and fills the
+// pixels whose centres lie on a left or top edge. GL's centres are half a
+// pixel further, so pictures move by half a pixel, less a small bias that
+// settles centres lying on an edge the way Direct3D does.
+constexpr float kCentreShift = 0.5f - 1.0f / 128;
+
 void Device::applyTransforms(bool pretransformed) {
     glMatrixMode(GL_PROJECTION);
     float w = float(width_), h = float(height_);
+    float dx = 2 * kCentreShift / w, dy = 2 * kCentreShift / h;
     if (pretransformed) {
-        // Pixels with y down and pixel centres on whole numbers; z 0..1.
-        const float pixels[16] = {2 / w, 0, 0, 0, 0,         -2 / h,    0,  0,
-                                  0,     0, 2, 0, 1 / w - 1, 1 - 1 / h, -1, 1};
+        // Pixels with y down; z 0..1.
+        const float pixels[16] = {2 / w, 0, 0, 0, 0,      -2 / h, 0,  0,
+                                  0,     0, 2, 0, dx - 1, 1 - dy, -1, 1};
         glLoadMatrixf(pixels);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         return;
     }
-    // Direct3D's clip depth 0..w becomes GL's -w..w, and the picture moves
-    // half a pixel so that pixel centres fall where Direct3D puts them.
-    const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 1 / w, -1 / h, -1, 1};
+    // Direct3D's clip depth 0..w becomes GL's -w..w.
+    const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, dx, -dy, -1, 1};
     glLoadMatrixf(fix);
     glMultMatrixf(&state_.projection._11);
     glMatrixMode(GL_MODELVIEW);

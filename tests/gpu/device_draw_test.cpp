@@ -48,6 +48,22 @@ TEST_F(DeviceTest, ClearFillsTheWholeBackBufferWithTheColourAndNoDestinationAlph
     EXPECT_EQ(pixel(19, 15), 0xff66aaeeu);
 }
 
+TEST_F(DeviceTest, ScreenRectanglesFillThePixelsWhoseCentresTheyCoverLeftAndTopEdgesIncluded) {
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    drawScreenRect(0, 0, 64, 48, 0xffffffff);
+    EXPECT_EQ(pixel(0, 0), 0xffffffffu);
+    EXPECT_EQ(pixel(63, 47), 0xffffffffu);
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1, 0);
+    drawScreenRect(10, 5, 20, 15, 0xffffffff);
+    EXPECT_EQ(pixel(10, 5), 0xffffffffu);
+    EXPECT_EQ(pixel(19, 14), 0xffffffffu);
+    EXPECT_EQ(pixel(9, 5), 0xff000000u);
+    EXPECT_EQ(pixel(20, 14), 0xff000000u);
+    EXPECT_EQ(pixel(10, 4), 0xff000000u);
+    EXPECT_EQ(pixel(19, 15), 0xff000000u);
+}
+
 TEST_F(DeviceTest, DefaultCullingDropsCounterClockwiseTriangles) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     setCamera(device);
