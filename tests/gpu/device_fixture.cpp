@@ -1,5 +1,7 @@
 #include "tests/gpu/device_fixture.h"
 
+#include "platform/os/window_internal.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +46,9 @@ void DeviceTest::TearDownTestSuite() {
 
 void DeviceTest::SetUp() {
     ASSERT_NE(device, nullptr);
+    // Leaving full screen does not give the window its size back under
+    // every video driver.
+    SDL_SetWindowSize(window->sdl, int(kWidth), int(kHeight));
     D3DPRESENT_PARAMETERS p = windowedParams();
     ASSERT_EQ(device->Reset(&p), D3D_OK);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);

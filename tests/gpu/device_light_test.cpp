@@ -60,6 +60,16 @@ D3DLIGHT8 whiteLight(D3DLIGHTTYPE type, D3DVECTOR position, D3DVECTOR direction)
     return l;
 }
 
+// The camera along +z, a grey material and one enabled light at `index`.
+void lightScene(IDirect3DDevice8* device, float diffuse, float ambient, const D3DLIGHT8& light,
+                DWORD index = 0) {
+    lookAlongZ(device);
+    D3DMATERIAL8 material = greyMaterial(diffuse, ambient);
+    device->SetMaterial(&material);
+    device->SetLight(index, &light);
+    device->LightEnable(index, TRUE);
+}
+
 } // namespace
 
 TEST_F(DeviceTest, DirectionalLightShadesByTheAngleAndAmbientAdds) {
@@ -87,12 +97,8 @@ TEST_F(DeviceTest, DirectionalLightShadesByTheAngleAndAmbientAdds) {
 }
 
 TEST_F(DeviceTest, PointLightWithoutAttenuationLightsAsConstantOne) {
-    lookAlongZ(device);
-    D3DMATERIAL8 material = greyMaterial(0.5f, 0);
-    device->SetMaterial(&material);
     D3DLIGHT8 light = whiteLight(D3DLIGHT_POINT, {0, 0, 0}, {0, 0, 0});
-    device->SetLight(3, &light);
-    device->LightEnable(3, TRUE);
+    lightScene(device, 0.5f, 0, light, 3);
     drawLitSquare(device, 1);
     EXPECT_COLOUR(pixel(32, 24), 0xff7f7f7f);
 
@@ -103,12 +109,7 @@ TEST_F(DeviceTest, PointLightWithoutAttenuationLightsAsConstantOne) {
 }
 
 TEST_F(DeviceTest, LightsFollowTheViewAndStayInTheWorld) {
-    lookAlongZ(device);
-    D3DMATERIAL8 material = greyMaterial(1, 0);
-    device->SetMaterial(&material);
-    D3DLIGHT8 light = whiteLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, 1});
-    device->SetLight(0, &light);
-    device->LightEnable(0, TRUE);
+    lightScene(device, 1, 0, whiteLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, 1}));
     // Turning the camera and the square together half a turn about y: the
     // light still shines along world +z, now onto the square's back.
     D3DXMATRIX view, turn;
@@ -121,16 +122,12 @@ TEST_F(DeviceTest, LightsFollowTheViewAndStayInTheWorld) {
     EXPECT_COLOUR(pixel(32, 24), 0xff000000);
 }
 
-TEST_F(DeviceTest, ColourVertexFeedsTheDiffuseMaterialAndUnlitDrawsUseTheVertexColour) {
-    lookAlongZ(device);
-    D3DMATERIAL8 material = greyMaterial(0.25f, 0);
-    device->SetMaterial(&material);
-    D3DLIGHT8 light = whiteLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, 1});
-    device->SetLight(0, &light);
-    device->LightEnable(0, TRUE);
+TEST_F(DeviceTest, ColourVertexFeedsTheMaterialColoursWhoseSourceIsTheVertex) {
+    lightScene(device, 0.25f, 0, whiteLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, 1}));
     // Lit vertices without normals get no diffuse light, only what the
     // ambient and emissive terms give.
     device->SetRenderState(D3DRS_AMBIENT, 0xff404040);
+    D3DMATERIAL8 material = greyMaterial(0.25f, 0);
     material.Ambient = {1, 0, 0, 1};
     device->SetMaterial(&material);
     drawColouredSquare(device, 0xff00ff00);
