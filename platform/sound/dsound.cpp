@@ -65,6 +65,7 @@ HRESULT IDirectSoundBuffer8::Lock(DWORD offset, DWORD bytes, void** first, DWORD
     }
     if (offset >= bytes_ || bytes == 0 || bytes > bytes_) return DSERR_INVALIDPARAM;
     locked_ = mixer_->samples(voice_);
+    locked_.resize(bytes_);
     DWORD head = std::min(bytes, bytes_ - offset);
     *first = locked_.data() + offset;
     *firstBytes = head;

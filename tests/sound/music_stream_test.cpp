@@ -5,7 +5,7 @@
 
 #include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
-#include "tests/sound/wav_file.h"
+#include "tests/sound/test_helpers.h"
 
 using snd::MusicStream;
 
@@ -20,15 +20,6 @@ std::string writeTrack(const wav::TempFolder& folder, const char* name, double s
     std::string path = folder.file(name);
     wav::writeFile(path, wav::pcmFile(1, rate, 16, samples));
     return path;
-}
-
-bool playsWithin(const MusicStream& stream, bool playing, double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (stream.isPlaying() != playing) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 class MusicStreamTest : public ::testing::Test {
@@ -55,7 +46,7 @@ TEST_F(MusicStreamTest, ShortTrackStopsPlayingByItself) {
     EXPECT_FALSE(stream->isPlaying());
     stream->play();
     EXPECT_TRUE(stream->isPlaying());
-    EXPECT_TRUE(playsWithin(*stream, false, 5.0));
+    EXPECT_TRUE(wav::waitUntil([&] { return !stream->isPlaying(); }, 5.0));
 }
 
 TEST_F(MusicStreamTest, RepeatingTrackPlaysOnUntilStopped) {

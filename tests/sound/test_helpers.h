@@ -1,11 +1,14 @@
-// Builds RIFF WAVE files in memory for the sound tests.
+// Helpers of the sound tests: RIFF WAVE files built in memory, temporary
+// folders, and waiting for the audio thread.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wav {
@@ -89,5 +92,15 @@ class TempFolder {
   private:
     std::string path_;
 };
+
+// Polls `done` every 10 ms until it answers true or `seconds` have passed.
+template <class Done> bool waitUntil(Done done, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 } // namespace wav
