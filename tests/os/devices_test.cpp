@@ -24,7 +24,8 @@ static void pushWindowEvent(Uint32 windowId, Uint8 event, int data1 = 0, int dat
 static os::MouseState garbled() {
     os::MouseState state;
     state.x = state.y = state.wheel = 55;
-    for (uint8_t& b : state.buttons) b = 0x85;
+    for (uint8_t& b : state.buttons)
+        b = 0x85;
     return state;
 }
 

@@ -1,22 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <vector>
 
 #include "platform/os/files.h"
 #include "tests/os/temp_folder.h"
-
-// Changes into a folder for one test and back afterwards.
-class InFolder {
-  public:
-    explicit InFolder(const std::string& folder) : previous_(os::currentFolder()) {
-        EXPECT_TRUE(os::changeFolder(folder));
-    }
-    ~InFolder() { os::changeFolder(previous_); }
-
-  private:
-    std::string previous_;
-};
 
 class Resolver : public ::testing::Test {
   protected:

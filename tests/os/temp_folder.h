@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/os/files.h"
+
 class TempFolder {
   public:
     TempFolder() {
@@ -38,3 +40,15 @@ inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Changes into a folder for one test and back afterwards.
+class InFolder {
+  public:
+    explicit InFolder(const std::string& folder) : previous_(os::currentFolder()) {
+        os::changeFolder(folder);
+    }
+    ~InFolder() { os::changeFolder(previous_); }
+
+  private:
+    std::string previous_;
+};
