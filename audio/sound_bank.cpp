@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/options.h"
 #include "platform/os/files.h"
 
 BYTE audioAvailable = 0;
@@ -76,7 +77,7 @@ bool SoundBank::isPlaying(const std::string& name) const {
 }
 
 void SoundBank::releaseFinished() {
-    const bool soundOn = soundEffectsOn();
+    const bool soundOn = options.soundOn != 0;
     std::erase_if(playingChannels, [soundOn](const SoundChannel& channel) {
         DWORD status = 0;
         channel.buffer->GetStatus(&status);

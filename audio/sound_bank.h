@@ -22,9 +22,6 @@ extern std::vector<SoundChannel> playingChannels;
 // Stops every playback in playingChannels and empties the list.
 void stopPlayingChannels();
 
-// Whether sound effects are switched on in the options.
-bool soundEffectsOn();
-
 class SoundBank {
   public:
     static constexpr DWORD buffersPerEffect = 10;

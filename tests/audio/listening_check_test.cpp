@@ -14,6 +14,7 @@
 #include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "tests/os/temp_folder.h"
 #include "tests/sound/test_helpers.h"
 
 namespace {
@@ -37,23 +38,23 @@ wav::Bytes tone(std::initializer_list<double> frequencies, double seconds, int r
     return wav::pcmFile(1, rate, 16, samples);
 }
 
-void makeTree(const wav::TempFolder& folder) {
-    std::filesystem::create_directories(folder.file("sound"));
-    std::filesystem::create_directories(folder.file("music"));
+void makeTree(const TempFolder& folder) {
+    std::filesystem::create_directories(folder / "sound");
+    std::filesystem::create_directories(folder / "music");
     double pitch = 330;
     for (const char* name : effectNames) {
-        wav::writeFile(folder.file(std::string("sound/") + name), tone({pitch}, 0.4, 22050, 0.8));
+        wav::writeFile(folder / (std::string("sound/") + name), tone({pitch}, 0.4, 22050, 0.8));
         pitch *= 1.12;
     }
-    wav::writeFile(folder.file("music/menu.wav"), tone({110, 165, 220}, 8.0, 44100, 0.3));
+    wav::writeFile(folder / "music/menu.wav", tone({110, 165, 220}, 8.0, 44100, 0.3));
     std::string list = "menu menu.wav play menu.wav\n";
-    wav::writeFile(folder.file("music/musiclist.txt"), wav::Bytes(list.begin(), list.end()));
+    wav::writeFile(folder / "music/musiclist.txt", wav::Bytes(list.begin(), list.end()));
 }
 
 } // namespace
 
 TEST(ListeningCheck, DISABLED_NineEffectsOverAMusicTrack) {
-    wav::TempFolder made;
+    TempFolder made;
     const char* tree = std::getenv("TOBRIK_SOUND_TREE");
     if (!tree) makeTree(made);
     std::filesystem::path previous = std::filesystem::current_path();

@@ -7,6 +7,7 @@
 #include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "tests/os/temp_folder.h"
 #include "tests/sound/test_helpers.h"
 
 namespace {
@@ -20,16 +21,16 @@ class MusicPlayerTest : public ::testing::Test {
         audioAvailable = 0;
         programFolder.clear();
     }
-    wav::TempFolder folder;
+    TempFolder folder;
 };
 
 // A 16-bit mono track of `seconds` of quiet noise in <folder>/music.
-void writeTrack(const wav::TempFolder& folder, const std::string& name, double seconds) {
-    std::filesystem::create_directories(folder.file("music"));
+void writeTrack(const TempFolder& folder, const std::string& name, double seconds) {
+    std::filesystem::create_directories(folder / "music");
     wav::Bytes samples;
     for (int i = 0; i < static_cast<int>(seconds * 22050); ++i)
         wav::putU16(samples, i * 7919);
-    wav::writeFile(folder.file("music/" + name), wav::pcmFile(1, 22050, 16, samples));
+    wav::writeFile(folder / ("music/" + name), wav::pcmFile(1, 22050, 16, samples));
 }
 
 } // namespace
@@ -51,13 +52,13 @@ TEST_F(MusicPlayerTest, PlayListIsReadAsWords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wav::Bytes bytes(c.text.begin(), c.text.end());
-        ASSERT_TRUE(wav::writeFile(folder.file("musiclist.txt"), bytes));
+        ASSERT_TRUE(wav::writeFile(folder / "musiclist.txt", bytes));
         musicPlayer.playList = {"left over"};
-        musicPlayer.loadPlayList(folder.file("musiclist.txt"));
+        musicPlayer.loadPlayList(folder / "musiclist.txt");
         EXPECT_EQ(musicPlayer.playList, c.tracks);
     }
     musicPlayer.playList = {"left over"};
-    musicPlayer.loadPlayList(folder.file("missing.txt"));
+    musicPlayer.loadPlayList(folder / "missing.txt");
     EXPECT_TRUE(musicPlayer.playList.empty());
 }
 

@@ -5,7 +5,9 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "data/options.h"
 #include "platform/sound/audio_device.h"
+#include "tests/os/temp_folder.h"
 #include "tests/sound/test_helpers.h"
 
 namespace {
@@ -23,7 +25,7 @@ class SoundBankTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (FAILED(soundBank.init(nullptr))) GTEST_SKIP() << "no audio device";
-        std::filesystem::create_directories(folder.file("sound"));
+        std::filesystem::create_directories(folder / "sound");
         write("click.wav", effect(3.0));
         write("fire.wav", effect(3.0));
         write("eat.wav", effect(0.05));
@@ -33,15 +35,16 @@ class SoundBankTest : public ::testing::Test {
         std::filesystem::current_path(folder.path());
     }
     void TearDown() override {
+        options.soundOn = 1;
         soundBank.shutdown();
         audioAvailable = 0;
         if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
     }
     void write(const std::string& name, const wav::Bytes& bytes) {
-        ASSERT_TRUE(wav::writeFile(folder.file("sound/" + name), bytes));
+        ASSERT_TRUE(wav::writeFile(folder / ("sound/" + name), bytes));
     }
 
-    wav::TempFolder folder;
+    TempFolder folder;
     std::filesystem::path previousFolder;
 };
 
@@ -113,6 +116,18 @@ TEST_F(SoundBankTest, FinishedPlaybacksAreDroppedOncePerFrame) {
     soundBank.shutdown();
     EXPECT_TRUE(playingChannels.empty());
     EXPECT_EQ(soundBank.indexOf("click.wav"), 0);
+}
+
+TEST_F(SoundBankTest, SoundSwitchedOffStopsEveryEffectAtTheNextFrame) {
+    soundBank.load("click.wav");
+    soundBank.load("fire.wav");
+    soundBank.play("click.wav", 0, 0);
+    soundBank.play("fire.wav", 0, 0);
+    options.soundOn = 0;
+    soundBank.releaseFinished();
+    EXPECT_TRUE(playingChannels.empty());
+    EXPECT_FALSE(soundBank.isPlaying("click.wav"));
+    EXPECT_FALSE(soundBank.isPlaying("fire.wav"));
 }
 
 TEST_F(SoundBankTest, BuffersAreFilledFromTheStartOfTheWave) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/wave_reader.h"
+#include "tests/os/temp_folder.h"
 #include "tests/sound/test_helpers.h"
 
 using wav::Bytes;
@@ -142,12 +143,12 @@ TEST(WaveReader, ReadsCountDownAndRewindRestoresThem) {
 }
 
 TEST(WaveReader, OpensFilesByName) {
-    wav::TempFolder folder;
-    ASSERT_TRUE(wav::writeFile(folder.file("Shot.wav"), wav::pcmFile(1, 8000, 8, samples)));
+    TempFolder folder;
+    ASSERT_TRUE(wav::writeFile(folder / "Shot.wav", wav::pcmFile(1, 8000, 8, samples)));
     WaveReader reader;
-    EXPECT_EQ(reader.open(folder.file("shot.WAV")), S_OK); // names are matched ignoring case
+    EXPECT_EQ(reader.open(folder / "shot.WAV"), S_OK); // names are matched ignoring case
     EXPECT_EQ(readAll(reader), samples);
-    EXPECT_EQ(reader.open(folder.file("missing.wav")), E_FAIL);
+    EXPECT_EQ(reader.open(folder / "missing.wav"), E_FAIL);
     EXPECT_EQ(reader.open(""), E_INVALIDARG);
     WaveReader closed;
     EXPECT_EQ(closed.rewind(), CO_E_NOTINITIALIZED);

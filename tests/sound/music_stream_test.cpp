@@ -5,6 +5,7 @@
 
 #include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
+#include "tests/os/temp_folder.h"
 #include "tests/sound/test_helpers.h"
 
 using snd::MusicStream;
@@ -12,12 +13,12 @@ using snd::MusicStream;
 namespace {
 
 // A 16-bit mono track of `seconds` of a quiet square wave.
-std::string writeTrack(const wav::TempFolder& folder, const char* name, double seconds) {
+std::string writeTrack(const TempFolder& folder, const char* name, double seconds) {
     const int rate = 22050;
     wav::Bytes samples;
     for (int i = 0; i < static_cast<int>(seconds * rate); ++i)
         wav::putU16(samples, (i / 50) % 2 ? 2000 : 0xf830);
-    std::string path = folder.file(name);
+    std::string path = folder / name;
     wav::writeFile(path, wav::pcmFile(1, rate, 16, samples));
     return path;
 }
@@ -28,16 +29,16 @@ class MusicStreamTest : public ::testing::Test {
         if (!snd::openAudioDevice()) GTEST_SKIP() << "no audio device";
         ASSERT_FALSE(folder.path().empty());
     }
-    wav::TempFolder folder;
+    TempFolder folder;
 };
 
 } // namespace
 
 TEST(MusicStream, MissingOrUndecodableFileGivesNoStream) {
-    wav::TempFolder folder;
-    EXPECT_EQ(MusicStream::open(folder.file("missing.ogg")), nullptr);
-    wav::writeFile(folder.file("noise.ogg"), wav::Bytes(4000, 0x5a));
-    EXPECT_EQ(MusicStream::open(folder.file("noise.ogg")), nullptr);
+    TempFolder folder;
+    EXPECT_EQ(MusicStream::open(folder / "missing.ogg"), nullptr);
+    wav::writeFile(folder / "noise.ogg", wav::Bytes(4000, 0x5a));
+    EXPECT_EQ(MusicStream::open(folder / "noise.ogg"), nullptr);
 }
 
 TEST_F(MusicStreamTest, ShortTrackStopsPlayingByItself) {

@@ -1,12 +1,10 @@
-// Helpers of the sound tests: RIFF WAVE files built in memory, temporary
-// folders, and waiting for the audio thread.
+// Helpers of the sound tests: RIFF WAVE files built in memory, and waiting
+// for the audio thread.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,26 +70,6 @@ inline bool writeFile(const std::string& path, const Bytes& bytes) {
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
-
-// A new empty folder under the system's temporary folder, removed with its
-// files when the object goes.
-class TempFolder {
-  public:
-    TempFolder() {
-        char name[] = "/tmp/tobrik-sound-XXXXXX";
-        if (mkdtemp(name)) path_ = name;
-    }
-    ~TempFolder() {
-        if (!path_.empty()) std::filesystem::remove_all(path_);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 // Polls `done` every 10 ms until it answers true or `seconds` have passed.
 template <class Done> bool waitUntil(Done done, double seconds) {
