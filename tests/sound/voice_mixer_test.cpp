@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/sound/voice_mixer.h"
@@ -189,4 +191,33 @@ TEST(VoiceMixer, RefusesFormatsItCannotPlay) {
     // Calls on a voice that does not exist do nothing.
     mixer.play(12345, false);
     EXPECT_FALSE(mixer.isPlaying(12345));
+}
+
+// A race between the two threads shows in a build with -fsanitize=thread.
+TEST(VoiceMixer, VoicesChangeWhileAnotherThreadMixes) {
+    VoiceMixer mixer(8000);
+    auto first = monoVoice(mixer, std::vector<float>(64, 0.25f));
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<float> out(2 * 256);
+        while (!done) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            mixer.mix(out.data(), 256);
+        }
+    });
+    std::vector<VoiceMixer::VoiceId> voices;
+    for (int i = 0; i < 2000; ++i) {
+        voices.push_back(mixer.duplicateVoice(first));
+        mixer.play(voices.back(), i % 2 == 0);
+        mixer.setVolume(voices.back(), -i);
+        if (i % 3 == 0) mixer.stop(voices.back());
+        if (voices.size() == 8) {
+            for (auto v : voices)
+                mixer.destroyVoice(v);
+            voices.clear();
+        }
+    }
+    done = true;
+    audio.join();
+    EXPECT_EQ(mixer.samples(first).size(), 128u);
 }
