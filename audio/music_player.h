@@ -20,7 +20,7 @@ class MusicPlayer {
     // Stops the current track and opens track `index`; an index outside the
     // list, or a track that cannot be opened, leaves no stream.
     void playTrack(int index);
-    // The current stream, or none.
+    // The track at `path` becomes the current stream; none when it cannot be opened.
     void openStream(const std::string& path);
     // Plays the current stream at the music volume, repeating or not.
     void start(bool repeat);
