@@ -248,7 +248,9 @@ void Device::applyRaster() {
         glEnable(GL_DITHER);
     else
         glDisable(GL_DITHER);
-    GLenum fill = r[D3DRS_FILLMODE] == 1 ? GL_POINT : r[D3DRS_FILLMODE] == 2 ? GL_LINE : GL_FILL;
+    GLenum fill = r[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                  : r[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                           : GL_FILL;
     glPolygonMode(GL_FRONT_AND_BACK, fill);
 }
 

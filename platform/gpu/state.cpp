@@ -20,7 +20,7 @@ void DeviceState::setDefaults(bool depthBuffer) {
     unbindAll();
     std::memset(render, 0, sizeof render);
     render[D3DRS_ZENABLE] = depthBuffer ? D3DZB_TRUE : D3DZB_FALSE;
-    render[D3DRS_FILLMODE] = 3; // solid
+    render[D3DRS_FILLMODE] = D3DFILL_SOLID;
     render[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
     render[D3DRS_ZWRITEENABLE] = TRUE;
     render[D3DRS_LASTPIXEL] = TRUE;
