@@ -25,21 +25,10 @@ class MemoryBuffer final : public ID3DXBuffer {
     std::vector<uint8_t> bytes_;
 };
 
-// Byte size of a vertex of the format.
-UINT vertexSize(DWORD fvf) {
-    UINT size = 0;
-    if ((fvf & kPositionMask) == D3DFVF_XYZ) size += 12;
-    if ((fvf & kPositionMask) == D3DFVF_XYZRHW) size += 16;
-    if (fvf & D3DFVF_NORMAL) size += 12;
-    if (fvf & D3DFVF_DIFFUSE) size += 4;
-    if (fvf & D3DFVF_SPECULAR) size += 4;
-    return size + 8 * ((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
-}
-
 class MeshObject final : public ID3DXMesh {
   public:
     MeshObject(DWORD faceCount, DWORD vertexCount, DWORD fvf, IDirect3DDevice8* device)
-        : fvf_(fvf), stride_(vertexSize(fvf)), vertexCount_(vertexCount),
+        : fvf_(fvf), stride_(fvfVertexSize(fvf)), vertexCount_(vertexCount),
           vertices_(size_t(vertexCount) * stride_), indices_(size_t(faceCount) * 3),
           attributes_(faceCount), device_(device) {
         if (device_) device_->AddRef();
