@@ -74,8 +74,8 @@ bool Device::initGl() {
     if (version < 32 && !hasExtension("GL_ARB_vertex_array_bgra") &&
         !hasExtension("GL_EXT_vertex_array_bgra"))
         return false;
-    hasProvokingVertex_ = version >= 32 || hasExtension("GL_ARB_provoking_vertex") ||
-                          hasExtension("GL_EXT_provoking_vertex");
+    bool provokingVertex = version >= 32 || hasExtension("GL_ARB_provoking_vertex") ||
+                           hasExtension("GL_EXT_provoking_vertex");
     hasFogDistance_ = hasExtension("GL_NV_fog_distance");
 
     GLint units = 1, textureSize = 0, renderSize = 0;
@@ -86,7 +86,7 @@ bool Device::initGl() {
     maxSize_ = std::min({textureSize, renderSize, GLint(kMaxBackBufferSize)});
 
     // Flat shading takes the first vertex's colour, as Direct3D does.
-    if (hasProvokingVertex_) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    if (provokingVertex) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW); // front faces are clockwise on screen, as in Direct3D
@@ -233,11 +233,16 @@ int Device::watchEvents(void* self, SDL_Event* event) {
     switch (event->window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!device->params_.Windowed && device->loss_ == Loss::None) device->loss_ = Loss::Lost;
+        if (!device->params_.Windowed) {
+            Loss none = Loss::None;
+            device->loss_.compare_exchange_strong(none, Loss::Lost);
+        }
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (device->loss_ == Loss::Lost) device->loss_ = Loss::NotReset;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        Loss lost = Loss::Lost;
+        device->loss_.compare_exchange_strong(lost, Loss::NotReset);
         break;
+    }
     default:
         break;
     }

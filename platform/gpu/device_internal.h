@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -215,7 +216,6 @@ class Device final : public IDirect3DDevice8 {
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
 
     void forgetTexture(Texture* texture);
-    GLuint whiteTexture() const { return whiteTexture_; }
 
   private:
     enum class Loss { None, Lost, NotReset };
@@ -253,7 +253,7 @@ class Device final : public IDirect3DDevice8 {
     SDL_GLContext context_ = nullptr;
     D3DDEVTYPE type_ = D3DDEVTYPE_HAL;
     D3DPRESENT_PARAMETERS params_{};
-    Loss loss_ = Loss::None;
+    std::atomic<Loss> loss_ = Loss::None; // also written by the event watch
     bool inScene_ = false;
     bool hasDepth_ = false;
 
@@ -261,7 +261,6 @@ class Device final : public IDirect3DDevice8 {
     UINT width_ = 0, height_ = 0;
     GLint maxSize_ = 0;
     int textureUnits_ = 1;
-    bool hasProvokingVertex_ = false;
     bool hasFogDistance_ = false;
     GLuint whiteTexture_ = 0;
 

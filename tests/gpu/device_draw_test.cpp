@@ -142,3 +142,19 @@ TEST_F(DeviceTest, TexturesModulateTheVertexColourAndMissingOnesReadWhite) {
     EXPECT_EQ(pixel(20, 20), 0xff2040ffu);
     texture->Release();
 }
+
+TEST_F(DeviceTest, FlatShadingTakesTheFirstVertexColour) {
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    const ScreenVertex v[3] = {{0, 0, 0.5f, 1, 0xffff0000, 0, 0},
+                               {64, 0, 0.5f, 1, 0xff0000ff, 0, 0},
+                               {0, 48, 0.5f, 1, 0xff0000ff, 0, 0}};
+    device->SetVertexShader(kScreenFvf);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ScreenVertex));
+    EXPECT_EQ(pixel(30, 2), 0xffff0000u);
+    EXPECT_EQ(pixel(2, 40), 0xffff0000u);
+
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ScreenVertex));
+    EXPECT_NE(pixel(2, 40), 0xffff0000u);
+}
