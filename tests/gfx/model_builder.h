@@ -285,7 +285,8 @@ inline Files build(const Spec& spec) {
 }
 
 // A flat square of two triangles in the model's x-y plane (z = 0), facing
-// +z, on one bone: a strip of four vertices.
+// +z, on one bone: a strip of four vertices wound as model files wind their
+// outer faces.
 inline SubModel square(float half, uint8_t bone = 0) {
     SubModel m;
     m.vertices = {{-half, -half, 0}, {half, -half, 0}, {-half, half, 0}, {half, half, 0}};
@@ -294,7 +295,7 @@ inline SubModel square(float half, uint8_t bone = 0) {
     m.normalBones = {bone};
     Mesh mesh;
     mesh.normalCount = 1;
-    mesh.strips.push_back({false, {{0, 0, 0, 0}, {1, 0, 16, 0}, {2, 0, 0, 16}, {3, 0, 16, 16}}});
+    mesh.strips.push_back({false, {{0, 0, 0, 0}, {2, 0, 0, 16}, {1, 0, 16, 0}, {3, 0, 16, 16}}});
     m.meshes.push_back(mesh);
     return m;
 }
