@@ -6,13 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "app/game_app.h"
 #include "platform/gpu/d3dx8.h"
-#include "platform/os/window.h"
 #include "tests/gfx/model_builder.h"
+#include "tests/gfx/model_screen.h"
 
 namespace {
 
@@ -95,75 +94,44 @@ void BM_PoseModels(benchmark::State& state) {
 }
 BENCHMARK(BM_PoseModels)->Unit(benchmark::kMillisecond);
 
-class Screen {
-  public:
-    bool open() {
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window_ = os::createWindow("model benchmark", 640, 480, false);
-        d3d_ = window_ ? Direct3DCreate8(D3D_SDK_VERSION) : nullptr;
-        if (!d3d_) return false;
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = 640;
-        p.BackBufferHeight = 480;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.SwapEffect = D3DSWAPEFFECT_COPY;
-        p.hDeviceWindow = window_;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D16;
-        return d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                  &p, &device) == D3D_OK;
-    }
-
-    ~Screen() {
-        if (device) device->Release();
-        if (d3d_) d3d_->Release();
-        if (window_) os::destroyWindow(window_);
-    }
-
-    // The camera above and behind the rows of models, as the game looks at its maze.
-    void setUpView() {
-        D3DXVECTOR3 eye(0, 90, -60), at(0, 0, 40), up(0, 1, 0);
-        D3DXMATRIX view, projection;
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, 640.0f / 480.0f, 1, 1100);
-        device->SetTransform(D3DTS_VIEW, &view);
-        device->SetTransform(D3DTS_PROJECTION, &projection);
-    }
-
-    IDirect3DDevice8* device = nullptr;
-    std::vector<uint32_t> pixels;
-
-  private:
-    HWND window_ = nullptr;
-    IDirect3D8* d3d_ = nullptr;
-};
+// The camera above and behind the rows of models, as the game looks at its maze.
+void setUpView(IDirect3DDevice8* device) {
+    D3DXVECTOR3 eye(0, 90, -60), at(0, 0, 40), up(0, 1, 0);
+    D3DXMATRIX view, projection;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, 640.0f / 480.0f, 1, 1100);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+}
 
 void BM_PoseAndDrawModels(benchmark::State& state) {
-    Screen screen;
-    if (!screen.open()) {
+    ModelScreen screen;
+    if (!screen.open("model benchmark", 640, 480)) {
+        screen.close();
         state.SkipWithError("no OpenGL device");
         return;
     }
-    gameApp.device = screen.device;
+    IDirect3DDevice8* device = screen.device;
+    gameApp.device = device;
     {
         std::vector<Model> models = makeModels();
-        screen.setUpView();
+        std::vector<uint32_t> pixels;
+        setUpView(device);
         for (auto _ : state) {
-            screen.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff336699, 1, 0);
-            screen.device->BeginScene();
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff336699, 1, 0);
+            device->BeginScene();
             for (Model& m : models) {
                 m.animate(0.016f);
                 m.update(0.016f);
-                m.drawIfEnabled(screen.device);
+                m.drawIfEnabled(device);
             }
-            screen.device->EndScene();
+            device->EndScene();
             UINT w = 0, h = 0;
-            screen.device->readBackBuffer(screen.pixels, w, h);
+            device->readBackBuffer(pixels, w, h);
         }
     }
     gameApp.device = nullptr;
+    screen.close();
     state.counters["triangles"] = kModels * 1000;
     state.SetItemsProcessed(state.iterations());
 }

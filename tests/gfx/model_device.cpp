@@ -9,42 +9,24 @@
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/d3dx8.h"
-#include "platform/os/window.h"
+#include "tests/gfx/model_screen.h"
 
 HWND ModelDeviceTest::window = nullptr;
 IDirect3D8* ModelDeviceTest::d3d = nullptr;
 IDirect3DDevice8* ModelDeviceTest::device = nullptr;
 D3DMATRIX ModelDeviceTest::viewProjection{};
 
-static D3DPRESENT_PARAMETERS windowedParams(HWND window) {
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = p.BackBufferHeight = ModelDeviceTest::kSize;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_COPY;
-    p.hDeviceWindow = window;
-    p.Windowed = TRUE;
-    p.EnableAutoDepthStencil = TRUE;
-    p.AutoDepthStencilFormat = D3DFMT_D16;
-    return p;
-}
+static ModelScreen screen;
 
 void ModelDeviceTest::SetUpTestSuite() {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    window = os::createWindow("model test", int(kSize), int(kSize), false);
-    ASSERT_NE(window, nullptr);
-    d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS p = windowedParams(window);
-    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device),
-              D3D_OK);
+    ASSERT_TRUE(screen.open("model test", kSize, kSize));
+    window = screen.window;
+    d3d = screen.d3d;
+    device = screen.device;
 }
 
 void ModelDeviceTest::TearDownTestSuite() {
-    if (device) device->Release();
-    if (d3d) d3d->Release();
-    if (window) os::destroyWindow(window);
+    screen.close();
     device = nullptr;
     d3d = nullptr;
     window = nullptr;
@@ -52,7 +34,7 @@ void ModelDeviceTest::TearDownTestSuite() {
 
 void ModelDeviceTest::SetUp() {
     ASSERT_NE(device, nullptr);
-    D3DPRESENT_PARAMETERS p = windowedParams(window);
+    D3DPRESENT_PARAMETERS p = ModelScreen::parameters(window, kSize, kSize);
     ASSERT_EQ(device->Reset(&p), D3D_OK);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
     gameApp.device = device;
