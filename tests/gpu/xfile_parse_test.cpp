@@ -343,12 +343,18 @@ TEST(XFileParse, DamagedFilesFailWithTheirReason) {
         {"unterminated_string.x", ""},
         {"no_faces.x", "no faces"},
         {"compressed, total one byte long", "not a readable"},
+        {"frames in 100000 frames", "nested too deep"},
     };
     for (const auto& [name, reason] : cases) {
         Bytes file;
-        if (name[0] == 'c') {
+        if (std::string(name) == "compressed, total one byte long") {
             file = compressed("xof 0303tzip0032", bytesOf(kPolygons), 200);
             ++file[16];
+        } else if (std::string(name) == "frames in 100000 frames") {
+            std::string deep = "xof 0303txt 0032\n";
+            for (int i = 0; i < 100000; ++i)
+                deep += "Frame{";
+            file = bytesOf(deep);
         } else {
             ASSERT_TRUE(os::readFile(std::string(TOBRIK_FIXTURES_DIR "/xfile/") + name, file))
                 << name;
