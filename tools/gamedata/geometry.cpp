@@ -282,6 +282,39 @@ void addSphere(Geometry& g, const Xf& xf, int segments, int rings, const UvRect&
         }
 }
 
+void addLathe(Geometry& g, const Xf& xf, const std::vector<Point2>& profile, int segments,
+              const UvRect& uv) {
+    size_t n = profile.size();
+    if (n < 2) return;
+    std::vector<float> along(n, 0);
+    for (size_t i = 1; i < n; ++i)
+        along[i] = along[i - 1] +
+                   std::hypot(profile[i].r - profile[i - 1].r, profile[i].y - profile[i - 1].y);
+    int base = static_cast<int>(g.vertices.size());
+    for (size_t k = 0; k < n; ++k) {
+        // The profile normal: the tangent turned outward.
+        const Point2& a = profile[k == 0 ? 0 : k - 1];
+        const Point2& b = profile[k + 1 < n ? k + 1 : n - 1];
+        float dr = b.r - a.r, dy = b.y - a.y;
+        for (int i = 0; i <= segments; ++i) {
+            float ang = 2 * kPi * i / segments, c = std::cos(ang), s = std::sin(ang);
+            V3 normal = V3(dy * c, -dr, dy * s).normalized();
+            g.addVertex(xf.point({profile[k].r * c, profile[k].y, profile[k].r * s}),
+                        xf.normal(normal), uv.u(static_cast<float>(i) / segments),
+                        uv.v(1 - along[k] / along[n - 1]));
+        }
+    }
+    int w = segments + 1;
+    for (size_t k = 0; k + 1 < n; ++k)
+        for (int i = 0; i < segments; ++i) {
+            int a = base + static_cast<int>(k) * w + i, b = a + 1, c = a + w, d = c + 1;
+            V3 out = g.vertices[a].normal + g.vertices[b].normal + g.vertices[c].normal +
+                     g.vertices[d].normal;
+            g.addTriangle(a, b, d, out);
+            g.addTriangle(a, d, c, out);
+        }
+}
+
 void addTorus(Geometry& g, const Xf& xf, float minor, int segments, int sides, const UvRect& uv) {
     int base = static_cast<int>(g.vertices.size());
     for (int i = 0; i <= segments; ++i) {

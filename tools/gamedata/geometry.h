@@ -9,6 +9,10 @@
 #include "raster.h"
 #include "vec.h"
 
+struct Point2 {
+    float r, y;
+};
+
 struct Vertex {
     V3 pos;
     V3 normal;
@@ -88,6 +92,10 @@ void addCylinder(Geometry& g, const Xf& xf, float r0, float r1, int segments, co
                  bool bottomCap, bool topCap, const UvRect& caps);
 // Unit sphere, smooth; u around, v from top to bottom.
 void addSphere(Geometry& g, const Xf& xf, int segments, int rings, const UvRect& uv);
+// Surface of revolution about +y through profile points (radius, height) from
+// the bottom up; smooth. u around, v along the profile from top to bottom.
+void addLathe(Geometry& g, const Xf& xf, const std::vector<Point2>& profile, int segments,
+              const UvRect& uv);
 // Ring about the y axis: major radius 1, minor radius `minor`.
 void addTorus(Geometry& g, const Xf& xf, float minor, int segments, int sides, const UvRect& uv);
 // A flat outline in the x-z plane (any winding, simple polygon) extruded from y0 to y1.

@@ -63,7 +63,8 @@ std::vector<Channels> sampleBone(const MdlModel& m, const MdlSequence& s, int bo
             if (i + 1 >= k.size() || f <= k[i].frame) {
                 offset = k[i].offset, angles = k[i].angles;
             } else {
-                float t = ease(static_cast<float>(f - k[i].frame) / (k[i + 1].frame - k[i].frame));
+                float t = static_cast<float>(f - k[i].frame) / (k[i + 1].frame - k[i].frame);
+                if (!s.linear) t = ease(t);
                 offset = k[i].offset + (k[i + 1].offset - k[i].offset) * t;
                 angles = k[i].angles + (k[i + 1].angles - k[i].angles) * t;
             }

@@ -37,8 +37,9 @@ struct MdlKey {
 struct MdlSequence {
     std::string label;
     float fps = 10;
-    int frames = 2; // the last frame repeats the first for a seamless loop
-    int group = 0;  // 0 in the main file, g in the g-th sequence-group file
+    int frames = 2;      // the last frame repeats the first for a seamless loop
+    int group = 0;       // 0 in the main file, g in the g-th sequence-group file
+    bool linear = false; // straight interpolation between keys (steady spins), else eased
     // Keys per bone (index = bone), by frame from frame 0; bones without keys
     // stay at rest. Values between keys ease smoothly, and after the last key
     // the pose eases back to the first key at the last frame.

@@ -182,6 +182,43 @@ Image thumbnail(const Image& src, int size) {
     return out;
 }
 
+// The game's bitmap font: cells of 16 x 7, widths as fractions of a cell.
+struct GameFont {
+    const Image& atlas;
+    std::vector<float> widths;
+
+    float width(const std::string& text, float cell) const {
+        float w = 0;
+        for (unsigned char c : text)
+            w += cell * widths[c >= 32 && c < 127 ? c - 32 : 31];
+        return w;
+    }
+    // Align 1 left, 2 right, 3 centred; a shadow copy in (100, 0, 100) first.
+    void draw(Image& page, const std::string& text, float x, float y, float cell, Rgba colour,
+              int align, float shadow) const {
+        if (align == 2) x -= width(text, cell);
+        if (align == 3) x -= width(text, cell) / 2;
+        if (shadow != 0) drawRun(page, text, x + shadow, y + shadow, cell, hex(0x640064, colour.a));
+        drawRun(page, text, x, y, cell, colour);
+    }
+    void drawRun(Image& page, const std::string& text, float x, float y, float cell,
+                 Rgba colour) const {
+        for (unsigned char ch : text) {
+            int g = ch >= 32 && ch < 127 ? ch - 32 : 31, col = g % 16, row = g / 16;
+            float gw = widths[g];
+            for (int py = 0; py < static_cast<int>(cell); ++py)
+                for (int px = 0; px < static_cast<int>(cell * gw); ++px) {
+                    float u = (col + gw * (px + 0.5f) / (cell * gw)) / 16;
+                    float v = (row + 0.06f + 0.94f * (py + 0.5f) / cell) / 7;
+                    Rgba t = atlas.sample(u, v);
+                    Rgba c = {t.r * colour.r, t.g * colour.g, t.b * colour.b, t.a * colour.a};
+                    blendPixel(page, static_cast<int>(x) + px, static_cast<int>(y) + py, c, 1);
+                }
+            x += cell * gw;
+        }
+    }
+};
+
 } // namespace
 
 void Preview::onText(const std::string& path, const std::string& text) {
@@ -213,40 +250,67 @@ void Preview::write(const std::string& folder) const {
         return out;
     };
 
-    // The font atlas, and lines set the way the game sets them (cells of 30 pixels).
+    // The font atlas, lines of text set as the game sets them, and the head-up display.
     auto atlas = images_.find("textures/font.tga");
     auto widths = texts_.find("font_size.dat");
     if (atlas != images_.end() && widths != texts_.end()) {
-        std::vector<float> w;
+        GameFont font{atlas->second, {}};
         for (size_t at = 0; at < widths->second.size();) {
             size_t end = widths->second.find('\n', at);
-            w.push_back(std::stof(widths->second.substr(at, end - at)));
+            font.widths.push_back(std::stof(widths->second.substr(at, end - at)));
             at = end == std::string::npos ? widths->second.size() : end + 1;
         }
-        const Image& font = atlas->second;
         Image page(1024, 256 + 200, hex(0x183048));
-        drawImage(page, font, 0, 0);
+        drawImage(page, font.atlas, 0, 0);
         const char* lines[] = {"SCORE 001234  TIME 9.19  LIVES 3", "LEVEL COMPLETE",
                                "The quick brown fox jumps over the lazy dog.",
                                "0123456789 !?\"#$%&'()*+,-./:;<=>@[\\]^_`{|}~"};
-        for (int li = 0; li < 4; ++li) {
-            float x = 10, y = 262 + li * 46.0f, s = li == 1 ? 40 : 30;
-            for (const char* p = lines[li]; *p; ++p) {
-                int g = *p - 32, col = g % 16, row = g / 16;
-                float gw = w[g];
-                for (int py = 0; py < static_cast<int>(s); ++py)
-                    for (int px = 0; px < static_cast<int>(s * gw); ++px) {
-                        float u = (col + gw * (px + 0.5f) / (s * gw)) / 16;
-                        float v = (row + 0.06f + 0.94f * (py + 0.5f) / s) / 7;
-                        Rgba t = font.sample(u, v);
-                        Rgba c = {t.r * (li == 1 ? 1.0f : 1.0f), t.g, t.b * (li == 0 ? 0.0f : 1.0f),
-                                  t.a};
-                        blendPixel(page, static_cast<int>(x) + px, static_cast<int>(y) + py, c, 1);
-                    }
-                x += s * gw;
-            }
-        }
+        for (int li = 0; li < 4; ++li)
+            font.draw(page, lines[li], 10, 262 + li * 46.0f, li == 1 ? 40 : 30,
+                      hex(li == 0 ? 0xffff00 : 0xffffff), 1, 0);
         save(folder, "font.png", page);
+
+        Image hud(1000, 750, hex(0x202a30));
+        if (images_.count("textures/carflr10.jpg")) {
+            shade(hud, [](float x, float y, const Rgba&) {
+                return ((int(x) / 100 + int(y) / 100) % 2) ? hex(0x2a3440) : hex(0x222a34);
+            });
+        }
+        struct Quad {
+            const char* image;
+            float x, y, hw, hh;
+        } quads[] = {
+            {"score.tga", 150, 40, 115, 40},       {"time.tga", 445, 40, 100, 40},
+            {"lives.tga", 700, 40, 100, 40},       {"Level.tga", 915, 45, 40, 40},
+            {"Points.tga", 80, 680, 50, 50},       {"2bullet.tga", 950, 200, 30, 30},
+            {"fastshot.tga", 950, 300, 30, 30},    {"superspeed.tga", 950, 400, 30, 30},
+            {"armour.tga", 950, 500, 30, 30},      {"glue.tga", 950, 600, 30, 30},
+            {"4sides.tga", 850, 200, 30, 30},      {"bomb_lifebar_progress.jpg", 300, 700, 250, 7},
+            {"bomb_lifebar.tga", 500, 699, 450, 9}};
+        for (const Quad& q : quads) {
+            auto it = images_.find(std::string("textures/") + q.image);
+            if (it == images_.end()) continue;
+            Image scaledImage =
+                resized(it->second, static_cast<int>(q.hw * 2), static_cast<int>(q.hh * 2));
+            drawImage(hud, scaledImage, static_cast<int>(q.x - q.hw), static_cast<int>(q.y - q.hh));
+        }
+        Rgba yellow = hex(0xffff00);
+        struct Text {
+            const char* text;
+            float x, y, cell;
+        } texts[] = {{"001234", 179, 35, 30}, {"3", 732, 35, 30},   {"7", 920, 30, 30},
+                     {"0", 100, 655, 30},     {"4", 125, 655, 30},  {"2", 150, 655, 30},
+                     {".", 478, 35, 30},      {"9", 460, 35, 30},   {"1", 496, 35, 30},
+                     {"9", 520, 35, 30},      {"08", 880, 385, 25}, {"05", 880, 485, 25}};
+        for (const Text& t : texts)
+            font.draw(hud, t.text, t.x, t.y, t.cell, yellow, 3, 1);
+        const char* banner = "LEVEL COMPLETE";
+        for (int i = 0; banner[i]; ++i) {
+            char letter[2] = {banner[i], 0};
+            font.draw(hud, letter, 120 + 60.0f * i,
+                      300 + 20 * std::sin(5.0f * (i % 2 ? -1 : 1) * 0.3f), 70, yellow, 3, 1);
+        }
+        save(folder, "hud.png", hud);
     }
 
     // Image sheets, 64 to a sheet.

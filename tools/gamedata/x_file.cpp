@@ -1,10 +1,13 @@
 #include "x_file.h"
 
+#include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
 std::string num(float v) {
+    if (!std::isfinite(v)) throw std::runtime_error("a mesh value is not a number");
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6f", v);
     return buf;
