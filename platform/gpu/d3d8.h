@@ -292,6 +292,7 @@ enum D3DRENDERSTATETYPE : DWORD {
 };
 
 enum D3DZBUFFERTYPE : DWORD { D3DZB_FALSE = 0, D3DZB_TRUE = 1 };
+enum D3DFILLMODE : DWORD { D3DFILL_POINT = 1, D3DFILL_WIREFRAME = 2, D3DFILL_SOLID = 3 };
 enum D3DSHADEMODE : DWORD { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2 };
 enum D3DCULL : DWORD { D3DCULL_NONE = 1, D3DCULL_CW = 2, D3DCULL_CCW = 3 };
 enum D3DFOGMODE : DWORD { D3DFOG_NONE = 0, D3DFOG_EXP = 1, D3DFOG_EXP2 = 2, D3DFOG_LINEAR = 3 };
@@ -417,8 +418,9 @@ class IDirect3DBaseTexture8 : public RefCounted {
 };
 
 // ARGB texels in memory: A8R8G8B8 and X8R8G8B8 as 32-bit words, R5G6B5,
-// X1R5G5B5, A1R5G5B5 and A4R4G4B4 as 16-bit words; other formats are
-// converted to A8R8G8B8 when the texture is made.
+// X1R5G5B5, A1R5G5B5 and A4R4G4B4 as 16-bit words, A8 and L8 as bytes.
+// R8G8B8 is kept as X8R8G8B8 and the compressed formats as A8R8G8B8;
+// GetLevelDesc answers the format kept. Formats without alpha sample alpha 1.
 class IDirect3DTexture8 : public IDirect3DBaseTexture8 {
   public:
     virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;

@@ -1,0 +1,79 @@
+// D3DXLoadMeshFromX: a parsed .x file handed out as a mesh object and
+// D3DXMATERIAL records.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gpu/mesh.h"
+#include "platform/gpu/xfile_parser.h"
+#include "platform/os/files.h"
+
+namespace {
+
+constexpr DWORD kLoaderFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+// The records first, then the texture names they point to.
+ID3DXBuffer* materialBuffer(const std::vector<gpu::XMaterial>& materials) {
+    size_t size = materials.size() * sizeof(D3DXMATERIAL);
+    for (const gpu::XMaterial& m : materials)
+        if (!m.texture.empty()) size += m.texture.size() + 1;
+    ID3DXBuffer* buffer = gpu::createBuffer(size);
+    auto* records = static_cast<D3DXMATERIAL*>(buffer->GetBufferPointer());
+    char* text = reinterpret_cast<char*>(records + materials.size());
+    for (size_t i = 0; i < materials.size(); ++i) {
+        records[i].MatD3D = materials[i].material;
+        records[i].pTextureFilename = nullptr;
+        if (materials[i].texture.empty()) continue;
+        records[i].pTextureFilename = text;
+        std::memcpy(text, materials[i].texture.c_str(), materials[i].texture.size() + 1);
+        text += materials[i].texture.size() + 1;
+    }
+    return buffer;
+}
+
+} // namespace
+
+HRESULT D3DXLoadMeshFromX(const char* file, DWORD options, IDirect3DDevice8* device,
+                          ID3DXBuffer** adjacency, ID3DXBuffer** materials, DWORD* materialCount,
+                          ID3DXMesh** mesh) {
+    if (adjacency) *adjacency = nullptr;
+    if (materials) *materials = nullptr;
+    if (materialCount) *materialCount = 0;
+    if (!mesh) return D3DERR_INVALIDCALL;
+    *mesh = nullptr;
+    if (!file) return D3DERR_INVALIDCALL;
+
+    std::vector<uint8_t> bytes;
+    gpu::XMesh parsed;
+    std::string error;
+    if (!os::readFile(file, bytes) || !gpu::parseXFile(bytes.data(), bytes.size(), parsed, error))
+        return E_FAIL;
+
+    DWORD faceCount = DWORD(parsed.attributes.size());
+    ID3DXMesh* made = nullptr;
+    HRESULT hr = D3DXCreateMeshFVF(faceCount, DWORD(parsed.vertices.size()), options, kLoaderFvf,
+                                   device, &made);
+    if (FAILED(hr)) return hr;
+    BYTE* vertices = nullptr;
+    BYTE* indexBytes = nullptr;
+    DWORD* attributes = nullptr;
+    made->LockVertexBuffer(0, &vertices);
+    std::memcpy(vertices, parsed.vertices.data(), parsed.vertices.size() * sizeof(gpu::XVertex));
+    made->UnlockVertexBuffer();
+    made->LockIndexBuffer(0, &indexBytes);
+    WORD* indices = reinterpret_cast<WORD*>(indexBytes);
+    for (size_t i = 0; i < parsed.indices.size(); ++i)
+        indices[i] = WORD(parsed.indices[i]);
+    if (adjacency) {
+        *adjacency = gpu::createBuffer(size_t(faceCount) * 3 * sizeof(DWORD));
+        gpu::computeAdjacency(indices, faceCount,
+                              static_cast<DWORD*>((*adjacency)->GetBufferPointer()));
+    }
+    made->UnlockIndexBuffer();
+    made->LockAttributeBuffer(0, &attributes);
+    std::copy(parsed.attributes.begin(), parsed.attributes.end(), attributes);
+    made->UnlockAttributeBuffer();
+    if (materials) *materials = materialBuffer(parsed.materials);
+    if (materialCount) *materialCount = DWORD(parsed.materials.size());
+    *mesh = made;
+    return D3D_OK;
+}

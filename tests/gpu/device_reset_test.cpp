@@ -1,0 +1,199 @@
+// Lost device, Reset and its defaults, and Present with the gamma ramp.
+#include <SDL.h>
+
+#include "platform/gpu/device_internal.h"
+#include "platform/os/window_internal.h"
+#include "tests/gpu/device_fixture.h"
+
+namespace {
+
+void sendWindowEvent(HWND window, Uint8 kind) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    e.window.windowID = SDL_GetWindowID(window->sdl);
+    SDL_PushEvent(&e);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+}
+
+D3DPRESENT_PARAMETERS fullScreenParams() {
+    D3DPRESENT_PARAMETERS p = DeviceTest::windowedParams();
+    p.Windowed = FALSE;
+    p.BackBufferFormat = D3DFMT_R5G6B5;
+    p.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
+    return p;
+}
+
+uint32_t windowPixel(IDirect3DDevice8* device, UINT x, UINT y) {
+    std::vector<uint32_t> argb;
+    UINT w = 0, h = 0;
+    if (!static_cast<gpu::Device*>(device)->readWindow(argb, w, h) || x >= w || y >= h) return 0;
+    return argb[size_t(y) * w + x];
+}
+
+} // namespace
+
+TEST_F(DeviceTest, InFullScreenLosingTheFocusLosesTheDeviceUntilItIsBackAndReset) {
+    D3DPRESENT_PARAMETERS p = fullScreenParams();
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+
+    sendWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->Reset(&p), D3DERR_DEVICELOST);
+
+    sendWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+    // A window keeps its device whatever the focus does.
+    p = windowedParams();
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    sendWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    sendWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+
+TEST_F(DeviceTest, ResetResizesTheBackBufferAndRefusesASizeItCannotMake) {
+    D3DPRESENT_PARAMETERS p = windowedParams(40, 30);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    IDirect3DSurface8* back = nullptr;
+    ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    D3DSURFACE_DESC desc;
+    back->GetDesc(&desc);
+    back->Release();
+    EXPECT_EQ(desc.Width, 40u);
+    EXPECT_EQ(desc.Height, 30u);
+    EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
+
+    p = windowedParams(100000, 100000);
+    EXPECT_LT(device->Reset(&p), 0);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    p = windowedParams();
+    p.BackBufferFormat = D3DFMT_D16;
+    EXPECT_LT(device->Reset(&p), 0);
+
+    p = windowedParams();
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    std::vector<uint32_t> argb;
+    UINT w = 0, h = 0;
+    ASSERT_TRUE(device->readBackBuffer(argb, w, h));
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+
+    // A window with no size given takes the window's client size.
+    p = windowedParams(0, 0);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    EXPECT_EQ(p.BackBufferWidth, kWidth);
+    EXPECT_EQ(p.BackBufferHeight, kHeight);
+}
+
+TEST_F(DeviceTest, ResetBringsBackTheDefaultsAndKeepsTextures) {
+    IDirect3DTexture8* texture = solidTexture(D3DFMT_A8R8G8B8, 0xff00ff00);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(1, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetTexture(0, texture);
+    D3DXMATRIX move;
+    D3DXMatrixTranslation(&move, 1, 2, 3);
+    device->SetTransform(D3DTS_WORLD, &move);
+    D3DMATERIAL8 material{};
+    material.Diffuse = {1, 1, 1, 1};
+    device->SetMaterial(&material);
+    D3DLIGHT8 light{};
+    light.Type = D3DLIGHT_POINT;
+    device->SetLight(2, &light);
+
+    D3DPRESENT_PARAMETERS p = windowedParams();
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+
+    struct RenderDefault {
+        D3DRENDERSTATETYPE state;
+        DWORD value;
+    } renderDefaults[] = {
+        {D3DRS_ZENABLE, TRUE},
+        {D3DRS_ZWRITEENABLE, TRUE},
+        {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
+        {D3DRS_CULLMODE, D3DCULL_CCW},
+        {D3DRS_LIGHTING, TRUE},
+        {D3DRS_COLORVERTEX, TRUE},
+        {D3DRS_SPECULARENABLE, FALSE},
+        {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
+        {D3DRS_ALPHABLENDENABLE, FALSE},
+        {D3DRS_SRCBLEND, D3DBLEND_ONE},
+        {D3DRS_DESTBLEND, D3DBLEND_ZERO},
+        {D3DRS_FOGENABLE, FALSE},
+        {D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1},
+        {D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL},
+    };
+    for (const RenderDefault& d : renderDefaults) {
+        DWORD value = 0;
+        device->GetRenderState(d.state, &value);
+        EXPECT_EQ(value, d.value) << "render state " << d.state;
+    }
+    struct StageDefault {
+        DWORD stage;
+        D3DTEXTURESTAGESTATETYPE type;
+        DWORD value;
+    } stageDefaults[] = {
+        {0, D3DTSS_COLOROP, D3DTOP_MODULATE},   {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+        {0, D3DTSS_COLORARG2, D3DTA_CURRENT},   {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
+        {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE},   {1, D3DTSS_COLOROP, D3DTOP_DISABLE},
+        {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},    {1, D3DTSS_TEXCOORDINDEX, 1},
+        {1, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP}, {0, D3DTSS_MIPFILTER, D3DTEXF_NONE},
+    };
+    for (const StageDefault& d : stageDefaults) {
+        DWORD value = 0;
+        device->GetTextureStageState(d.stage, d.type, &value);
+        EXPECT_EQ(value, d.value) << "stage " << d.stage << " state " << d.type;
+    }
+    D3DMATRIX world;
+    device->GetTransform(D3DTS_WORLD, &world);
+    EXPECT_EQ(world._41, 0.0f);
+    EXPECT_EQ(world._11, 1.0f);
+    device->GetMaterial(&material);
+    EXPECT_EQ(material.Diffuse.r, 0.0f);
+    EXPECT_EQ(device->GetLight(2, &light), D3DERR_INVALIDCALL);
+
+    // The texture survived and draws; the stage binding did not.
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    drawScreenRect(0, 0, 64, 48, 0xffffffff);
+    EXPECT_EQ(pixel(20, 20), 0xffffffffu);
+    device->SetTexture(0, texture);
+    drawScreenRect(0, 0, 64, 48, 0xffffffff);
+    EXPECT_EQ(pixel(20, 20), 0xff00ff00u);
+    texture->Release();
+}
+
+TEST_F(DeviceTest, PresentScalesIntoTheWindowThroughTheGammaRamp) {
+    D3DGAMMARAMP ramp;
+    for (int i = 0; i < 256; ++i)
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = WORD(i * 100);
+    device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff80ff00, 1, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    // 0x80 x 100 / 65535 of full scale is 50; 0xff gives 99.
+    EXPECT_COLOUR(windowPixel(device, 10, 10), 0xff326300);
+    // The back buffer itself is untouched by the ramp.
+    EXPECT_EQ(pixel(10, 10), 0xff80ff00u);
+
+    // A back buffer half as wide as the window is centred between black bars.
+    for (int i = 0; i < 256; ++i)
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = WORD(i * 257);
+    device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
+    D3DPRESENT_PARAMETERS p = windowedParams(kWidth / 2, kHeight);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffffffff, 1, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(windowPixel(device, 4, 24), 0xff000000u);
+    EXPECT_EQ(windowPixel(device, 32, 24), 0xffffffffu);
+    EXPECT_EQ(windowPixel(device, 60, 24), 0xff000000u);
+}

@@ -1,0 +1,96 @@
+// The Direct3D object: adapter, display modes, format checks, capabilities
+// and device creation failures.
+#include <cstring>
+#include <set>
+#include <tuple>
+
+#include "tests/gpu/device_fixture.h"
+
+TEST_F(DeviceTest, TheAdapterListsEachModeOnceIn16And32BitFormats) {
+    ASSERT_EQ(d3d->GetAdapterCount(), 1u);
+    D3DADAPTER_IDENTIFIER8 id;
+    ASSERT_EQ(d3d->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &id), D3D_OK);
+    EXPECT_GT(std::strlen(id.Description), 0u);
+    D3DDISPLAYMODE desktop;
+    ASSERT_EQ(d3d->GetAdapterDisplayMode(0, &desktop), D3D_OK);
+    EXPECT_EQ(desktop.Format, D3DFMT_X8R8G8B8);
+
+    std::set<std::tuple<UINT, UINT, DWORD>> seen;
+    UINT count = d3d->GetAdapterModeCount(0);
+    for (UINT i = 0; i < count; ++i) {
+        D3DDISPLAYMODE m;
+        ASSERT_EQ(d3d->EnumAdapterModes(0, i, &m), D3D_OK);
+        EXPECT_TRUE(m.Format == D3DFMT_R5G6B5 || m.Format == D3DFMT_X8R8G8B8) << m.Format;
+        EXPECT_TRUE(seen.insert({m.Width, m.Height, m.Format}).second);
+        EXPECT_LE(m.Width, desktop.Width);
+    }
+    for (DWORD format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
+        EXPECT_TRUE(seen.count({640, 480, format}));
+        EXPECT_TRUE(seen.count({desktop.Width, desktop.Height, format}));
+    }
+    D3DDISPLAYMODE m;
+    EXPECT_EQ(d3d->EnumAdapterModes(0, count, &m), D3DERR_INVALIDCALL);
+    EXPECT_EQ(d3d->GetAdapterModeCount(1), 0u);
+}
+
+TEST_F(DeviceTest, FormatChecksAcceptWhatTheDeviceCanMake) {
+    struct Case {
+        D3DFORMAT display, back;
+        BOOL windowed;
+        bool ok;
+    } types[] = {
+        {D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, TRUE, true},
+        {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, TRUE, true},
+        {D3DFMT_R5G6B5, D3DFMT_R5G6B5, FALSE, true},
+        {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, FALSE, false},
+        {D3DFMT_R5G6B5, D3DFMT_R5G6B5, TRUE, false}, // not the desktop's format
+        {D3DFMT_A4R4G4B4, D3DFMT_A4R4G4B4, FALSE, false},
+    };
+    for (const Case& c : types)
+        EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, c.display, c.back, c.windowed) == D3D_OK,
+                  c.ok)
+            << c.display << " " << c.back << " " << c.windowed;
+
+    for (D3DFORMAT depth : {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8, D3DFMT_D32}) {
+        EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, D3DUSAGE_DEPTHSTENCIL,
+                                         D3DRTYPE_SURFACE, depth),
+                  D3D_OK);
+        EXPECT_EQ(
+            d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_REF, D3DFMT_R5G6B5, D3DFMT_R5G6B5, depth),
+            D3D_OK);
+    }
+    EXPECT_LT(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, D3DUSAGE_DEPTHSTENCIL,
+                                     D3DRTYPE_SURFACE, D3DFMT_D15S1),
+              0);
+    EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE,
+                                     D3DFMT_A8R8G8B8),
+              D3D_OK);
+    EXPECT_LT(d3d->CheckDeviceType(0, D3DDEVTYPE_SW, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, TRUE), 0);
+}
+
+TEST_F(DeviceTest, CapabilitiesOfferWindowsAndHardwareVertexProcessingOnTheHalDevice) {
+    D3DCAPS8 hal, ref, own;
+    ASSERT_EQ(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &hal), D3D_OK);
+    ASSERT_EQ(d3d->GetDeviceCaps(0, D3DDEVTYPE_REF, &ref), D3D_OK);
+    EXPECT_TRUE(hal.Caps2 & D3DCAPS2_CANRENDERWINDOWED);
+    EXPECT_TRUE(ref.Caps2 & D3DCAPS2_CANRENDERWINDOWED);
+    EXPECT_TRUE(hal.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+    EXPECT_FALSE(ref.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+    ASSERT_EQ(device->GetDeviceCaps(&own), D3D_OK);
+    EXPECT_GE(own.MaxSimultaneousTextures, 2u);
+    EXPECT_GE(own.MaxActiveLights, 8u);
+}
+
+TEST_F(DeviceTest, CreateDeviceFailsWithoutAWindowOrWithAFormatItCannotShow) {
+    D3DPRESENT_PARAMETERS p = windowedParams();
+    p.hDeviceWindow = nullptr;
+    IDirect3DDevice8* other = reinterpret_cast<IDirect3DDevice8*>(1);
+    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &p, &other), D3DERR_INVALIDCALL);
+    EXPECT_EQ(other, nullptr);
+
+    p = windowedParams();
+    p.Windowed = FALSE;
+    p.BackBufferFormat = D3DFMT_UNKNOWN;
+    EXPECT_LT(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &p, &other), 0);
+    EXPECT_EQ(other, nullptr);
+}
