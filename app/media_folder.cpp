@@ -1,4 +1,10 @@
 #include "app/media.h"
+#include "app/registry.h"
 
-// Replaced by the registry-backed lookup once the registry file exists.
-std::string mediaFolder() { return ""; }
+std::string mediaFolder() {
+    const RegistryKey directX = {os::RegistryRoot::LocalMachine, "Software\\Microsoft\\DirectX"};
+    char folder[1000];
+    readRegistryString(directX, "DX8SDK Samples Path", folder, sizeof folder, "");
+    if (folder[0] == '\0') return "";
+    return std::string(folder) + "\\Media\\";
+}

@@ -10,6 +10,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# Developers who run the fuzz targets (README) also want clang-14 and
+# libclang-rt-14-dev; neither CI nor the normal build needs them.
 
 missing=()
 for p in "${packages[@]}"; do

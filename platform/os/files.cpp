@@ -46,8 +46,8 @@ std::string resolvePath(const std::string& name) {
         std::string component = path.substr(pos, end - pos);
         pos = end + 1;
         if (component.empty()) continue;
-        std::string candidate = built.empty() || built == "/" ? built + component
-                                                              : built + "/" + component;
+        std::string candidate =
+            built.empty() || built == "/" ? built + component : built + "/" + component;
         if (component != "." && component != ".." && !pathPresent(candidate)) {
             std::string match = findEntryIgnoringCase(built, component);
             if (match.empty()) return path;
@@ -58,7 +58,9 @@ std::string resolvePath(const std::string& name) {
     return built;
 }
 
-bool fileExists(const std::string& name) { return pathPresent(resolvePath(name)); }
+bool fileExists(const std::string& name) {
+    return pathPresent(resolvePath(name));
+}
 
 FILE* openFile(const std::string& name, const char* mode) {
     return std::fopen(resolvePath(name).c_str(), mode);
@@ -70,7 +72,8 @@ bool readFile(const std::string& name, std::vector<uint8_t>& out) {
     if (!f) return false;
     uint8_t buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.insert(out.end(), buffer, buffer + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -94,7 +97,9 @@ std::string currentFolder() {
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-bool changeFolder(const std::string& name) { return ::chdir(resolvePath(name).c_str()) == 0; }
+bool changeFolder(const std::string& name) {
+    return ::chdir(resolvePath(name).c_str()) == 0;
+}
 
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;

@@ -1,5 +1,6 @@
 #include "platform/os/window.h"
 
+#include "platform/os/mouse_internal.h"
 #include "platform/os/window_internal.h"
 
 namespace os {
@@ -24,6 +25,7 @@ HWND createWindow(const char* title, int width, int height, bool fullScreen) {
 
 void destroyWindow(HWND window) {
     if (!window) return;
+    mouseWindowDestroyed(window);
     SDL_DestroyWindow(window->sdl);
     delete window;
 }
@@ -34,7 +36,9 @@ void setFullScreen(HWND window, bool fullScreen) {
     window->fullScreen = fullScreen;
 }
 
-bool isFullScreen(HWND window) { return window && window->fullScreen; }
+bool isFullScreen(HWND window) {
+    return window && window->fullScreen;
+}
 
 void getClientSize(HWND window, int& width, int& height) {
     width = height = 0;
@@ -43,22 +47,35 @@ void getClientSize(HWND window, int& width, int& height) {
 
 static void translate(const SDL_Event& e, std::vector<Message>& out) {
     if (e.type == SDL_QUIT) {
-        out.push_back({MessageKind::Close});
+        // Follows the window's own close event; alone it is a signal to end.
+        if (out.empty() || out.back().kind != MessageKind::Close)
+            out.push_back({MessageKind::Close});
         return;
     }
     if (e.type != SDL_WINDOWEVENT) return;
     switch (e.window.event) {
-    case SDL_WINDOWEVENT_CLOSE: out.push_back({MessageKind::Close}); break;
+    case SDL_WINDOWEVENT_CLOSE:
+        out.push_back({MessageKind::Close});
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: out.push_back({MessageKind::Minimise}); break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        out.push_back({MessageKind::Minimise});
+        break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: out.push_back({MessageKind::Restore}); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({MessageKind::Activate}); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back({MessageKind::Deactivate}); break;
+    case SDL_WINDOWEVENT_SHOWN:
+        out.push_back({MessageKind::Restore});
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        out.push_back({MessageKind::Activate});
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        out.push_back({MessageKind::Deactivate});
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         out.push_back({MessageKind::Size, e.window.data1, e.window.data2});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -68,6 +85,7 @@ bool pumpMessages(std::vector<Message>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         any = true;
+        mouseSawEvent(e);
         translate(e, out);
     }
     return any;

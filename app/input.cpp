@@ -1,0 +1,26 @@
+// The helpers of app/helpers.h that ask the platform: key state and files.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/helpers.h"
+#include "platform/os/files.h"
+#include "platform/os/keys.h"
+
+bool isKeyDown(int virtualKey) {
+    return os::isVirtualKeyHeld(virtualKey);
+}
+
+bool fileExists(const char* path) {
+    return path && os::fileExists(path);
+}
+
+bool fileExistsOrExit(const char* path, const char* /*caption*/, const char* /*text*/,
+                      bool exitWhenMissing) {
+    if (fileExists(path)) return true;
+    if (exitWhenMissing) {
+        // At once: no destructors of half-built globals run.
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    return false;
+}

@@ -1,0 +1,76 @@
+#include "data/options.h"
+
+#include <iterator>
+
+#include "data/fields.h"
+#include "data/table_file.h"
+
+namespace {
+
+using Field = int32_t GameOptions::*;
+
+const Field fileOrder[] = {
+    &GameOptions::brightness,  &GameOptions::difficulty,      &GameOptions::reserved1,
+    &GameOptions::soundVolume, &GameOptions::soundOn,         &GameOptions::musicVolume,
+    &GameOptions::musicOn,     &GameOptions::resolutionWidth, &GameOptions::resolutionHeight,
+    &GameOptions::reserved2,   &GameOptions::reserved3,       &GameOptions::reserved4,
+    &GameOptions::reserved5};
+static_assert(std::size(fileOrder) * sizeof(int32_t) == sizeof(GameOptions));
+
+struct Range {
+    Field field;
+    int32_t lowest, highest;
+};
+
+const Range ranges[] = {{&GameOptions::difficulty, 1, 4},
+                        {&GameOptions::brightness, 100, 255},
+                        {&GameOptions::soundVolume, 50, 100},
+                        {&GameOptions::musicVolume, 0, 100}};
+
+// The full-screen sizes the settings screen offers.
+const int32_t resolutions[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+
+bool isOfferedResolution(int32_t width, int32_t height) {
+    for (const auto& size : resolutions)
+        if (size[0] == width && size[1] == height) return true;
+    return false;
+}
+
+} // namespace
+
+GameOptions options;
+
+std::string optionsText(const GameOptions& values) {
+    std::string text;
+    for (Field field : fileOrder)
+        appendIntField(text, values.*field);
+    return text;
+}
+
+GameOptions optionsFromText(const std::string& text) {
+    const GameOptions defaults;
+    GameOptions values;
+    size_t cursor = 0;
+    for (Field field : fileOrder) {
+        if (cursor >= text.size()) break;
+        values.*field = readIntField(cursor, text);
+    }
+    for (const Range& range : ranges)
+        if (values.*range.field < range.lowest || values.*range.field > range.highest)
+            values.*range.field = defaults.*range.field;
+    if (!isOfferedResolution(values.resolutionWidth, values.resolutionHeight)) {
+        values.resolutionWidth = defaults.resolutionWidth;
+        values.resolutionHeight = defaults.resolutionHeight;
+    }
+    return values;
+}
+
+void loadOptions(const std::string& fileName) {
+    std::string text;
+    TableFile().readFile(fileName, text);
+    options = optionsFromText(text);
+}
+
+bool saveOptions(const std::string& fileName) {
+    return TableFile().writeFile(fileName, optionsText(options));
+}

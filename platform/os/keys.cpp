@@ -1,0 +1,71 @@
+#include "platform/os/keys.h"
+
+#include <SDL.h>
+
+namespace os {
+
+namespace {
+
+struct KeyEntry {
+    int virtualKey;
+    SDL_Scancode first;
+    SDL_Scancode second;
+};
+
+constexpr SDL_Scancode NONE = SDL_SCANCODE_UNKNOWN;
+
+// Every code the game reads except the digit and letter rows.
+constexpr KeyEntry KEYS[] = {
+    {8, SDL_SCANCODE_BACKSPACE, NONE},
+    {9, SDL_SCANCODE_TAB, NONE},
+    {13, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
+    {16, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT},
+    {17, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
+    {27, SDL_SCANCODE_ESCAPE, NONE},
+    {32, SDL_SCANCODE_SPACE, NONE},
+    {37, SDL_SCANCODE_LEFT, NONE},
+    {38, SDL_SCANCODE_UP, NONE},
+    {39, SDL_SCANCODE_RIGHT, NONE},
+    {40, SDL_SCANCODE_DOWN, NONE},
+    {106, SDL_SCANCODE_KP_MULTIPLY, NONE},
+    {107, SDL_SCANCODE_KP_PLUS, NONE},
+    {109, SDL_SCANCODE_KP_MINUS, NONE},
+    {111, SDL_SCANCODE_KP_DIVIDE, NONE},
+    {186, SDL_SCANCODE_SEMICOLON, NONE},
+    {187, SDL_SCANCODE_EQUALS, NONE},
+    {188, SDL_SCANCODE_COMMA, NONE},
+    {189, SDL_SCANCODE_MINUS, NONE},
+    {190, SDL_SCANCODE_PERIOD, NONE},
+    {191, SDL_SCANCODE_SLASH, NONE},
+    {192, SDL_SCANCODE_GRAVE, NONE},
+    {219, SDL_SCANCODE_LEFTBRACKET, NONE},
+    {220, SDL_SCANCODE_BACKSLASH, NONE},
+    {221, SDL_SCANCODE_RIGHTBRACKET, NONE},
+    {222, SDL_SCANCODE_APOSTROPHE, NONE},
+};
+
+} // namespace
+
+KeyScancodes scancodesForVirtualKey(int virtualKey) {
+    // Digits 0..9 are 48..57; SDL numbers the row 1..9 then 0.
+    if (virtualKey == '0') return {SDL_SCANCODE_0};
+    if (virtualKey >= '1' && virtualKey <= '9') return {SDL_SCANCODE_1 + (virtualKey - '1')};
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return {SDL_SCANCODE_A + (virtualKey - 'A')};
+    for (const KeyEntry& key : KEYS)
+        if (key.virtualKey == virtualKey) return {key.first, key.second};
+    return {};
+}
+
+bool isVirtualKeyHeldIn(const uint8_t* state, int count, int virtualKey) {
+    KeyScancodes keys = scancodesForVirtualKey(virtualKey);
+    auto down = [&](int scancode) { return scancode > 0 && scancode < count && state[scancode]; };
+    return down(keys.first) || down(keys.second);
+}
+
+bool isVirtualKeyHeld(int virtualKey) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    return state && isVirtualKeyHeldIn(state, count, virtualKey);
+}
+
+} // namespace os

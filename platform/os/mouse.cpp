@@ -1,0 +1,84 @@
+#include "platform/os/mouse.h"
+
+#include "platform/os/mouse_internal.h"
+#include "platform/os/window_internal.h"
+
+namespace os {
+
+namespace {
+
+constexpr int WHEEL_COUNTS_PER_NOTCH = 120;
+
+HWND acquiredWindow = nullptr;
+int wheelCounts = 0;
+
+bool hasFocus(HWND window) {
+    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void dropCountedMotion() {
+    SDL_GetRelativeMouseState(nullptr, nullptr);
+    wheelCounts = 0;
+}
+
+} // namespace
+
+bool acquireMouse(HWND window) {
+    if (!window) return false;
+    acquiredWindow = window;
+    // Where relative mode is not offered (headless drivers), motion events
+    // still count; only the pointer stays free.
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+    dropCountedMotion();
+    return true;
+}
+
+void unacquireMouse() {
+    if (!acquiredWindow) return;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    acquiredWindow = nullptr;
+}
+
+void mouseWindowDestroyed(HWND window) {
+    if (window && window == acquiredWindow) unacquireMouse();
+}
+
+void mouseSawEvent(const SDL_Event& e) {
+    if (!acquiredWindow) return;
+    if (e.type == SDL_MOUSEWHEEL) {
+        int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        wheelCounts += notches * WHEEL_COUNTS_PER_NOTCH;
+    } else if (e.type == SDL_WINDOWEVENT) {
+        // The pointer is given back while another window has the focus.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            SDL_SetRelativeMouseMode(SDL_TRUE);
+            dropCountedMotion();
+        }
+    }
+}
+
+void fillMouseState(MouseState& state, int dx, int dy, int wheel, Uint32 buttonMask) {
+    state = MouseState{};
+    state.x = dx;
+    state.y = dy;
+    state.wheel = wheel;
+    const int order[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1,
+                         SDL_BUTTON_X2};
+    for (int i = 0; i < 5; ++i)
+        if (buttonMask & SDL_BUTTON(order[i])) state.buttons[i] = MOUSE_BUTTON_HELD;
+}
+
+bool readMouse(MouseState& state) {
+    state = MouseState{};
+    if (!acquiredWindow) return false;
+    int dx = 0, dy = 0;
+    Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
+    int wheel = wheelCounts;
+    wheelCounts = 0;
+    if (!hasFocus(acquiredWindow)) return false;
+    fillMouseState(state, dx, dy, wheel, buttons);
+    return true;
+}
+
+} // namespace os

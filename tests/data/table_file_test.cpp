@@ -1,0 +1,122 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "data/table_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+using TableFileTest = TempFolder;
+
+std::string textOfLength(size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i)
+        text += char('a' + i % 26);
+    return text;
+}
+
+} // namespace
+
+TEST_F(TableFileTest, RoundTripsAndFileLengths) {
+    for (size_t n : {0, 1, 5, 7, 8, 9, 16, 17}) {
+        SCOPED_TRACE(n);
+        std::string text = textOfLength(n);
+        ASSERT_TRUE(TableFile().writeFile("save.dat", text));
+        EXPECT_EQ(bytesOf("save.dat").size(), 8 * (n / 8) + 12);
+        std::string back = "old";
+        EXPECT_TRUE(TableFile().readFile("save.dat", back));
+        EXPECT_EQ(back, text);
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"save.dat"}) << "no temporary file is left";
+}
+
+TEST_F(TableFileTest, EmptyTextHasAZeroChecksumAndWritesAreRepeatable) {
+    TableFile file;
+    std::vector<uint8_t> empty = file.encode("");
+    ASSERT_EQ(empty.size(), 12u);
+    EXPECT_EQ(std::vector<uint8_t>(empty.end() - 4, empty.end()), std::vector<uint8_t>(4, 0));
+    // The filler of the last block is zero, so the same text enciphers the same.
+    EXPECT_EQ(file.encode(textOfLength(16)), file.encode(textOfLength(16)));
+    EXPECT_EQ(file.encode(textOfLength(5)), file.encode(textOfLength(5)));
+}
+
+TEST_F(TableFileTest, DamagedFilesReadAsMissing) {
+    std::vector<uint8_t> good = TableFile().encode(textOfLength(20));
+    auto changed = [&](size_t at) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] ^= 0x40;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty file", {}},
+        {"three bytes", {0, 0, 0}},
+        {"changed checksum", changed(good.size() - 1)},
+        {"changed first cipher block", changed(2)},
+        {"changed last cipher block", changed(good.size() - 6)},
+        {"cut short by one block", std::vector<uint8_t>(good.begin() + 8, good.end())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("save.dat", c.bytes);
+        std::string text = "old";
+        EXPECT_FALSE(TableFile().readFile("save.dat", text));
+        EXPECT_EQ(text, "");
+    }
+    std::string text = "old";
+    EXPECT_FALSE(TableFile().readFile("absent.dat", text));
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(TableFileTest, AnotherKeyCannotReadTheFile) {
+    ASSERT_TRUE(TableFile().writeFile("save.dat", "level\t3\t"));
+    TableFile other;
+    other.cipherKey[0] ^= 0x02;
+    std::string text;
+    EXPECT_FALSE(other.readFile("save.dat", text));
+    EXPECT_TRUE(other.writeFile("other.dat", "level\t3\t"));
+    EXPECT_NE(bytesOf("other.dat"), bytesOf("save.dat"));
+}
+
+TEST_F(TableFileTest, BytesBetweenTheBlocksAndTheChecksumAreIgnored) {
+    std::vector<uint8_t> bytes = TableFile().encode("abcdefghij");
+    bytes.insert(bytes.end() - 4, {1, 2, 3});
+    std::string text;
+    EXPECT_TRUE(TableFile().decode(bytes, text));
+    EXPECT_EQ(text, "abcdefghij");
+}
+
+TEST_F(TableFileTest, WritingReplacesTheFileUnderItsExistingName) {
+    ASSERT_TRUE(TableFile().writeFile("Table.dat", "first"));
+    ASSERT_TRUE(TableFile().writeFile("table.dat", "second"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"Table.dat"});
+    std::string text;
+    EXPECT_TRUE(TableFile().readFile("TABLE.DAT", text));
+    EXPECT_EQ(text, "second");
+}
+
+TEST_F(TableFileTest, FailedWriteKeepsTheOldFile) {
+    ASSERT_TRUE(TableFile().writeFile("options.dat", "kept"));
+    std::vector<uint8_t> old = bytesOf("options.dat");
+
+    EXPECT_FALSE(TableFile().writeFile("no-such-folder/options.dat", "new"));
+
+    // Writes beyond 16 bytes fail, as on a full disk.
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = TableFile().writeFile("options.dat", textOfLength(100));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytesOf("options.dat"), old);
+    EXPECT_EQ(entries(), std::vector<std::string>{"options.dat"});
+}

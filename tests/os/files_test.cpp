@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/os/files.h"
+#include "tests/os/temp_folder.h"
+
+class Resolver : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tree.write("Data/Textures/Wall.BMP", "wall");
+        tree.write("Data/readme.txt", "lower");
+        tree.write("Data/README.TXT", "upper");
+    }
+    TempFolder tree;
+};
+
+TEST_F(Resolver, FindsNamesWithoutRegardToCaseOneComponentAtATime) {
+    InFolder here(tree.path());
+    struct Case {
+        const char* name;
+        const char* resolved;
+    } cases[] = {
+        {"Data/Textures/Wall.BMP", "Data/Textures/Wall.BMP"},
+        {"DATA\\TEXTURES\\wall.bmp", "Data/Textures/Wall.BMP"},
+        {"data\\\\Textures//wall.bmp", "Data/Textures/Wall.BMP"},
+        // A name that exists as written wins over one in another case.
+        {"data\\readme.txt", "Data/readme.txt"},
+        {"data\\README.TXT", "Data/README.TXT"},
+        // Missing components: answered as written.
+        {"Data\\Missing\\Wall.bmp", "Data/Missing/Wall.bmp"},
+        {"Data\\Textures\\Wall.bmp\\x", "Data/Textures/Wall.bmp/x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(os::resolvePath(c.name), c.resolved) << c.name;
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(os::readFile("DATA\\README.TXT", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "upper");
+    EXPECT_FALSE(os::fileExists("Data\\Missing\\Wall.bmp"));
+    EXPECT_FALSE(os::readFile("Data\\Missing\\Wall.bmp", bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(Resolver, ResolvesBelowAnAbsoluteFolder) {
+    EXPECT_EQ(os::resolvePath(tree.path() + "\\DATA\\textures\\wall.bmp"),
+              tree / "Data/Textures/Wall.BMP");
+    EXPECT_TRUE(os::fileExists(tree.path() + "/data/TEXTURES/WALL.bmp"));
+}
+
+TEST_F(Resolver, CopiesOnlyWhereNoFileIsYet) {
+    std::string copy = tree / "copy.txt";
+    EXPECT_TRUE(os::copyFileNoOverwrite(tree.path() + "\\DATA\\README.TXT", copy));
+    EXPECT_EQ(readText(copy), "upper");
+
+    EXPECT_FALSE(os::copyFileNoOverwrite(tree / "Data/readme.txt", copy));
+    EXPECT_EQ(readText(copy), "upper");
+
+    EXPECT_FALSE(os::copyFileNoOverwrite(tree / "nothing.txt", tree / "other.txt"));
+    EXPECT_FALSE(os::fileExists(tree / "other.txt"));
+}
+
+TEST(Paths, SafeRelativeNames) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"cfg//level1.lev", true}, {"int\\menu.int", true}, {"a..b/...", true}, {"", false},
+        {"/etc/passwd", false},    {"\\x", false},          {"C:\\x", false},   {"..", false},
+        {"..\\x", false},          {"a/../b", false},       {"a\\..", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(os::isSafeRelativePath(c.name), c.safe) << c.name;
+}
+
+TEST(Paths, JoinAddsOneSeparator) {
+    EXPECT_EQ(os::joinPath("", "x.png"), "x.png");
+    EXPECT_EQ(os::joinPath("mx", "x.png"), "mx/x.png");
+    EXPECT_EQ(os::joinPath("mx/", "x.png"), "mx/x.png");
+    EXPECT_EQ(os::joinPath("mx\\", "x.png"), "mx\\x.png");
+}
