@@ -1,25 +1,18 @@
 #include "gfx/mesh.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/game_app.h"
 #include "gfx/mesh_geometry.h"
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
+#include "platform/os/message_box.h"
 
 std::vector<Mesh> meshCache;
 
-namespace {
-
-void showErrorBox(const char* caption, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", caption, text.c_str());
-}
-
-} // namespace
-
 void exitOnUnreadableMesh(const std::string& name) {
-    showErrorBox("Error", "Error read X file   " + name);
+    std::string text = "Error read X file   " + name;
+    os::showMessageBox("Error", text.c_str(), os::MessageIcon::Error);
     gameApp.shutdown();
     std::exit(1);
 }
