@@ -1,0 +1,280 @@
+// The OpenGL objects behind the Direct3D-8-shaped interfaces. Only the files
+// of platform/gpu include this.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/gpu/d3d8.h"
+#include "platform/gpu/gl.h"
+
+namespace gpu {
+
+class Device;
+
+constexpr int kStageCount = 8;       // texture stages recorded
+constexpr int kStageStateCount = 32; // texture-stage state slots per stage
+constexpr int kRenderStateCount = 256;
+constexpr int kMaxGlLights = 8;
+constexpr UINT kMaxTextureSize = 4096;
+
+// Bytes per texel of the formats a texture keeps in memory.
+UINT texelBytes(D3DFORMAT format);
+// The format a texture created with `format` keeps its texels in.
+D3DFORMAT storedTextureFormat(D3DFORMAT format);
+bool isDisplayFormat(D3DFORMAT format);
+bool isDepthFormat(D3DFORMAT format);
+void fillCaps(D3DCAPS8& caps, D3DDEVTYPE type, UINT adapter, DWORD textureUnits);
+
+// Texels live in memory per mip level; the GL texture is filled at the first
+// draw after a level was unlocked.
+class Texture final : public IDirect3DTexture8 {
+  public:
+    Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+            D3DPOOL pool);
+    ~Texture() override;
+
+    DWORD GetLevelCount() override { return static_cast<DWORD>(levels_.size()); }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+
+    // Binds the texture to the active unit, uploading changed levels first;
+    // false when the texture's device is gone.
+    bool bind();
+    bool needsUpload() const { return dirty_ && device_; }
+    // Sampler states of a stage, applied to the texture object when they change.
+    void setSampler(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT);
+    // The device is going away: GL names are freed and no longer used.
+    void detach();
+
+  private:
+    struct Level {
+        UINT width, height;
+        std::vector<uint8_t> texels;
+    };
+    void upload();
+
+    Device* device_;
+    D3DFORMAT format_;
+    DWORD usage_;
+    D3DPOOL pool_;
+    std::vector<Level> levels_;
+    std::vector<bool> locked_;
+    GLuint name_ = 0;
+    bool dirty_ = true;
+    GLint sampler_[4] = {-1, -1, -1, -1};
+};
+
+class VertexBuffer final : public IDirect3DVertexBuffer8 {
+  public:
+    VertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+        : data(length), usage_(usage), fvf_(fvf), pool_(pool) {}
+    HRESULT Lock(UINT offset, UINT size, BYTE** out, DWORD flags) override;
+    HRESULT Unlock() override;
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
+
+    std::vector<BYTE> data;
+
+  private:
+    DWORD usage_, fvf_;
+    D3DPOOL pool_;
+};
+
+class IndexBuffer final : public IDirect3DIndexBuffer8 {
+  public:
+    explicit IndexBuffer(UINT length) : data(length) {}
+    HRESULT Lock(UINT offset, UINT size, BYTE** out, DWORD flags) override;
+    HRESULT Unlock() override { return D3D_OK; }
+
+    std::vector<BYTE> data;
+};
+
+class Surface final : public IDirect3DSurface8 {
+  public:
+    explicit Surface(const D3DSURFACE_DESC& desc) : desc_(desc) {}
+    HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+
+  private:
+    D3DSURFACE_DESC desc_;
+};
+
+// Byte offsets of the components of a flexible vertex format; -1 when absent.
+struct VertexLayout {
+    int size = 0;
+    bool pretransformed = false;
+    int normal = -1;
+    int diffuse = -1;
+    int specular = -1;
+    int texCount = 0;
+    int tex[8] = {};
+};
+VertexLayout vertexLayout(DWORD fvf);
+
+struct LightSlot {
+    D3DLIGHT8 light{};
+    bool enabled = false;
+};
+
+// Everything the Set calls record; Reset brings back these defaults.
+struct DeviceState {
+    DWORD render[kRenderStateCount] = {};
+    DWORD stage[kStageCount][kStageStateCount] = {};
+    IDirect3DBaseTexture8* textures[kStageCount] = {};
+    D3DMATRIX world{}, view{}, projection{};
+    D3DMATRIX textureTransforms[kStageCount] = {};
+    D3DMATERIAL8 material{};
+    std::map<DWORD, LightSlot> lights;
+    DWORD fvf = 0;
+    IDirect3DVertexBuffer8* stream = nullptr;
+    UINT streamStride = 0;
+    IDirect3DIndexBuffer8* indices = nullptr;
+    UINT baseVertexIndex = 0;
+
+    // Defaults; the depth test starts on when the device has a depth buffer.
+    void setDefaults(bool depthBuffer);
+    // Drops the references to bound textures and buffers.
+    void unbindAll();
+};
+
+// Groups of GL state, re-applied at the next draw when marked.
+enum Dirty : uint32_t {
+    kDirtyDepth = 1u << 0,
+    kDirtyBlend = 1u << 1,
+    kDirtyAlphaTest = 1u << 2,
+    kDirtyRaster = 1u << 3,
+    kDirtyFog = 1u << 4,
+    kDirtyLighting = 1u << 5,
+    kDirtyLights = 1u << 6,
+    kDirtyTransforms = 1u << 7,
+    kDirtyStages = 1u << 8,
+    kDirtyAll = 0xffffffffu,
+};
+uint32_t renderStateGroup(D3DRENDERSTATETYPE state);
+
+class Device final : public IDirect3DDevice8 {
+  public:
+    // Null with `result` set when no context or back buffer can be made.
+    static Device* create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* params,
+                          HRESULT& result);
+    ~Device() override;
+
+    HRESULT TestCooperativeLevel() override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;
+    HRESULT Present(const RECT* source, const RECT* dest, HWND window,
+                    const void* dirtyRegion) override;
+    HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
+    HRESULT GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type,
+                          IDirect3DSurface8** surface) override;
+    HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
+
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                  DWORD stencil) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT SetMaterial(const D3DMATERIAL8* material) override;
+    HRESULT GetMaterial(D3DMATERIAL8* material) override;
+    HRESULT SetLight(DWORD index, const D3DLIGHT8* light) override;
+    HRESULT GetLight(DWORD index, D3DLIGHT8* light) override;
+    HRESULT LightEnable(DWORD index, BOOL enable) override;
+    void SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) override;
+    void GetGammaRamp(D3DGAMMARAMP* ramp) override;
+    BOOL ShowCursor(BOOL show) override;
+
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                          D3DPOOL pool, IDirect3DTexture8** texture) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer8** buffer) override;
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DIndexBuffer8** buffer) override;
+
+    HRESULT SetVertexShader(DWORD fvf) override;
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                                 UINT startIndex, UINT primitiveCount) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
+                            UINT stride) override;
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                                   UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                                   const void* vertices, UINT stride) override;
+
+    bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) override;
+    // What the last Present put into the window, as ARGB words, top row first.
+    bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
+
+    void forgetTexture(Texture* texture);
+    GLuint whiteTexture() const { return whiteTexture_; }
+
+  private:
+    enum class Loss { None, Lost, NotReset };
+
+    Device() = default;
+    bool initGl();
+    bool makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool depth);
+    void freeBackBuffer();
+    HRESULT adoptParams(D3DPRESENT_PARAMETERS* params);
+    static int watchEvents(void* self, SDL_Event* event);
+
+    // Drawing (draw.cpp).
+    HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* vertices, UINT stride,
+                 UINT vertexCount, const uint16_t* indices);
+    void applyState(const VertexLayout& layout);
+    void applyDepth();
+    void applyBlend();
+    void applyAlphaTest();
+    void applyRaster();
+    void applyFog(bool pretransformed);
+    void applyLighting(const VertexLayout& layout);
+    void applyTransforms(bool pretransformed);
+    void applyLights();
+    int applyStages();
+    void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
+                    int units);
+
+    // Present pass (present.cpp).
+    bool initPresent();
+    void freePresent();
+    void presentToWindow();
+
+    SDL_Window* window_ = nullptr;
+    HWND hwnd_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    D3DDEVTYPE type_ = D3DDEVTYPE_HAL;
+    D3DPRESENT_PARAMETERS params_{};
+    Loss loss_ = Loss::None;
+    bool inScene_ = false;
+    bool hasDepth_ = false;
+
+    GLuint framebuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0;
+    UINT width_ = 0, height_ = 0;
+    GLint maxSize_ = 0;
+    int textureUnits_ = 1;
+    bool hasProvokingVertex_ = false;
+    bool hasFogDistance_ = false;
+    GLuint whiteTexture_ = 0;
+
+    GLuint presentProgram_ = 0, gammaTexture_ = 0;
+    bool gammaDirty_ = true;
+    D3DGAMMARAMP gamma_{};
+
+    DeviceState state_;
+    uint32_t dirty_ = kDirtyAll;
+    int lastMode_ = -1; // pretransformed, diffuse and normal of the last draw
+    int activeUnits_ = 0;
+    std::vector<float> positions_; // pre-transformed positions of one draw
+    std::vector<Texture*> textures_;
+};
+
+} // namespace gpu

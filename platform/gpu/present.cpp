@@ -1,0 +1,157 @@
+// Present: the back buffer is scaled into the window, keeping its shape, and
+// every colour goes through the gamma ramp on the way.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gpu/device_internal.h"
+
+namespace gpu {
+
+namespace {
+
+const char* const kVertexShader = R"(#version 120
+void main() {
+    gl_Position = gl_Vertex;
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+}
+)";
+
+// The ramp has 256 entries per channel; a channel value k/255 reads entry k.
+const char* const kFragmentShader = R"(#version 120
+uniform sampler2D image;
+uniform sampler1D ramp;
+void main() {
+    vec3 c = texture2D(image, gl_TexCoord[0].st).rgb;
+    vec3 at = (c * 255.0 + 0.5) / 256.0;
+    gl_FragColor = vec4(texture1D(ramp, at.r).r, texture1D(ramp, at.g).g,
+                        texture1D(ramp, at.b).b, 1.0);
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+// Without shaders the picture is still presented, only without the ramp.
+bool Device::initPresent() {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vs && fs) {
+        presentProgram_ = glCreateProgram();
+        glAttachShader(presentProgram_, vs);
+        glAttachShader(presentProgram_, fs);
+        glLinkProgram(presentProgram_);
+        GLint ok = 0;
+        glGetProgramiv(presentProgram_, GL_LINK_STATUS, &ok);
+        if (ok) {
+            glUseProgram(presentProgram_);
+            glUniform1i(glGetUniformLocation(presentProgram_, "image"), 0);
+            glUniform1i(glGetUniformLocation(presentProgram_, "ramp"), 1);
+            glUseProgram(0);
+        } else {
+            glDeleteProgram(presentProgram_);
+            presentProgram_ = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+
+    glGenTextures(1, &gammaTexture_);
+    glBindTexture(GL_TEXTURE_1D, gammaTexture_);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_1D, 0);
+    gammaDirty_ = true;
+    return presentProgram_ != 0;
+}
+
+void Device::freePresent() {
+    if (presentProgram_) glDeleteProgram(presentProgram_);
+    if (gammaTexture_) glDeleteTextures(1, &gammaTexture_);
+    presentProgram_ = gammaTexture_ = 0;
+}
+
+void Device::presentToWindow() {
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_SCISSOR_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glViewport(0, 0, ww, wh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    if (ww > 0 && wh > 0 && width_ > 0 && height_ > 0) {
+        // Letterboxed: the largest picture of the back buffer's shape that fits.
+        float scale = std::min(float(ww) / float(width_), float(wh) / float(height_));
+        int dw = std::max(1, int(std::lround(float(width_) * scale)));
+        int dh = std::max(1, int(std::lround(float(height_) * scale)));
+        glViewport((ww - dw) / 2, (wh - dh) / 2, dw, dh);
+
+        for (int u = textureUnits_ - 1; u >= 0; --u) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + u));
+            glDisable(GL_TEXTURE_2D);
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_1D, gammaTexture_);
+        if (gammaDirty_) {
+            WORD table[256 * 3];
+            for (int i = 0; i < 256; ++i) {
+                table[i * 3] = gamma_.red[i];
+                table[i * 3 + 1] = gamma_.green[i];
+                table[i * 3 + 2] = gamma_.blue[i];
+            }
+            glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB16, 256, 0, GL_RGB, GL_UNSIGNED_SHORT, table);
+            gammaDirty_ = false;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, colourTexture_);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glUseProgram(presentProgram_);
+        glBegin(GL_TRIANGLE_STRIP);
+        glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
+        glVertex2f(-1, -1);
+        glMultiTexCoord2f(GL_TEXTURE0, 1, 0);
+        glVertex2f(1, -1);
+        glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
+        glVertex2f(-1, 1);
+        glMultiTexCoord2f(GL_TEXTURE0, 1, 1);
+        glVertex2f(1, 1);
+        glEnd();
+        glUseProgram(0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_1D, 0);
+    }
+
+    SDL_GL_SwapWindow(window_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, GLsizei(width_), GLsizei(height_));
+    dirty_ = kDirtyAll;
+    lastMode_ = -1;
+}
+
+} // namespace gpu

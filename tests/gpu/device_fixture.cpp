@@ -1,0 +1,99 @@
+#include "tests/gpu/device_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+
+HWND DeviceTest::window = nullptr;
+IDirect3D8* DeviceTest::d3d = nullptr;
+IDirect3DDevice8* DeviceTest::device = nullptr;
+
+D3DPRESENT_PARAMETERS DeviceTest::windowedParams(UINT width, UINT height) {
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = width;
+    p.BackBufferHeight = height;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.BackBufferCount = 1;
+    p.SwapEffect = D3DSWAPEFFECT_COPY;
+    p.hDeviceWindow = window;
+    p.Windowed = TRUE;
+    p.EnableAutoDepthStencil = TRUE;
+    p.AutoDepthStencilFormat = D3DFMT_D16;
+    return p;
+}
+
+void DeviceTest::SetUpTestSuite() {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    window = os::createWindow("device test", int(kWidth), int(kHeight), false);
+    ASSERT_NE(window, nullptr);
+    d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS p = windowedParams();
+    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device),
+              D3D_OK);
+}
+
+void DeviceTest::TearDownTestSuite() {
+    if (device) device->Release();
+    if (d3d) d3d->Release();
+    os::destroyWindow(window);
+    device = nullptr;
+    d3d = nullptr;
+    window = nullptr;
+}
+
+void DeviceTest::SetUp() {
+    ASSERT_NE(device, nullptr);
+    D3DPRESENT_PARAMETERS p = windowedParams();
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+}
+
+uint32_t DeviceTest::pixel(UINT x, UINT y) {
+    std::vector<uint32_t> argb;
+    UINT w = 0, h = 0;
+    if (!device->readBackBuffer(argb, w, h) || x >= w || y >= h) return 0;
+    return argb[size_t(y) * w + x];
+}
+
+void DeviceTest::drawScreenRect(float x0, float y0, float x1, float y1, D3DCOLOR colour, float z) {
+    const ScreenVertex v[4] = {{x0, y0, z, 1, colour, 0, 0},
+                               {x1, y0, z, 1, colour, 1, 0},
+                               {x0, y1, z, 1, colour, 0, 1},
+                               {x1, y1, z, 1, colour, 1, 1}};
+    device->SetVertexShader(kScreenFvf);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ScreenVertex));
+}
+
+IDirect3DTexture8* DeviceTest::solidTexture(D3DFORMAT format, uint32_t texel, UINT levels) {
+    IDirect3DTexture8* texture = nullptr;
+    if (device->CreateTexture(4, 4, levels, 0, format, D3DPOOL_MANAGED, &texture) != D3D_OK)
+        return nullptr;
+    for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
+        D3DSURFACE_DESC desc;
+        texture->GetLevelDesc(level, &desc);
+        D3DLOCKED_RECT locked;
+        texture->LockRect(level, &locked, nullptr, 0);
+        for (UINT y = 0; y < desc.Height; ++y) {
+            auto* row = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
+            for (UINT x = 0; x < desc.Width; ++x) {
+                if (desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8) {
+                    std::memcpy(row + x * 4, &texel, 4);
+                } else {
+                    uint16_t t = uint16_t(texel);
+                    std::memcpy(row + x * 2, &t, 2);
+                }
+            }
+        }
+        texture->UnlockRect(level);
+    }
+    return texture;
+}
+
+bool closeColour(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+        if (d < -tolerance || d > tolerance) return false;
+    }
+    return true;
+}

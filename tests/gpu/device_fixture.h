@@ -1,0 +1,67 @@
+// One window and device shared by the device tests; each test starts from a
+// Reset, so every state is back at its default.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gpu/d3d8.h"
+#include "platform/gpu/d3dx8.h"
+#include "platform/os/window.h"
+
+// Pre-transformed: pixels, y down.
+struct ScreenVertex {
+    float x, y, z, rhw;
+    D3DCOLOR colour;
+    float u, v;
+};
+constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+struct ColourVertex {
+    float x, y, z;
+    D3DCOLOR colour;
+    float u, v;
+};
+constexpr DWORD kColourFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+struct NormalVertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+constexpr DWORD kNormalFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+struct TwoTexVertex {
+    float x, y, z;
+    D3DCOLOR colour;
+    float u0, v0, u1, v1;
+};
+constexpr DWORD kTwoTexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
+
+class DeviceTest : public ::testing::Test {
+  public:
+    static constexpr UINT kWidth = 64, kHeight = 48;
+
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static D3DPRESENT_PARAMETERS windowedParams(UINT width = kWidth, UINT height = kHeight);
+    // ARGB of one back-buffer pixel (x right, y down).
+    static uint32_t pixel(UINT x, UINT y);
+    // A pre-transformed rectangle as a strip of two clockwise triangles.
+    static void drawScreenRect(float x0, float y0, float x1, float y1, D3DCOLOR colour,
+                               float z = 0.5f);
+    // A texture of one level filled with one ARGB colour.
+    static IDirect3DTexture8* solidTexture(D3DFORMAT format, uint32_t texel, UINT levels = 1);
+
+    static HWND window;
+    static IDirect3D8* d3d;
+    static IDirect3DDevice8* device;
+};
+
+// True when every channel of a and b differs by at most `tolerance`.
+bool closeColour(uint32_t a, uint32_t b, int tolerance = 2);
+
+#define EXPECT_COLOUR(actual, expected)                                                            \
+    EXPECT_PRED2([](uint32_t a, uint32_t b) { return closeColour(a, b); }, actual, expected)
