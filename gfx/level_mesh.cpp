@@ -1,6 +1,7 @@
 #include "gfx/level_mesh.h"
 
 #include "app/game_app.h"
+#include "app/scene.h"
 #include "gfx/mesh_geometry.h"
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
@@ -138,9 +139,7 @@ void LevelMesh::release() {
 
 void LevelMesh::draw(IDirect3DDevice8* device) {
     if (!mesh || !vertexBuffer) return;
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    device->SetTransform(D3DTS_WORLD, &identity);
+    resetWorldTransform();
     device->SetVertexShader(LEVEL_VERTEX_FVF);
     device->SetStreamSource(0, vertexBuffer, sizeof(LevelVertex));
     device->SetTexture(1, lightMapTextures.empty() ? nullptr : lightMapTextures[0]);

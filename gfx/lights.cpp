@@ -1,9 +1,9 @@
 #include "gfx/lights.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "app/game_app.h"
+#include "app/scene.h"
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
 
@@ -16,21 +16,6 @@ constexpr float keepDefault = 9999.0f;
 
 void replaceUnlessKept(float& field, float value) {
     if (value != keepDefault) field = value;
-}
-
-// The defaults of a light: zero, then the type, white diffuse, the position,
-// the direction toward it from the origin, range 1000.
-D3DLIGHT8 defaultLight(D3DLIGHTTYPE type, const D3DVECTOR& position) {
-    D3DLIGHT8 light{};
-    light.Type = type;
-    light.Diffuse = {1, 1, 1, 0};
-    light.Position = position;
-    float length =
-        std::sqrt(position.x * position.x + position.y * position.y + position.z * position.z);
-    if (length > 0)
-        light.Direction = {position.x / length, position.y / length, position.z / length};
-    light.Range = 1000;
-    return light;
 }
 
 // A label word and then `count` floats.
@@ -57,8 +42,8 @@ bool readLightRecord(TokenReader& reader, D3DLIGHT8& out) {
         return false;
 
     // The alphas and the falloff are read but keep their defaults.
-    D3DLIGHT8 light =
-        defaultLight(static_cast<D3DLIGHTTYPE>(type), {position[0], position[1], position[2]});
+    D3DLIGHT8 light;
+    setupLight(light, static_cast<D3DLIGHTTYPE>(type), position[0], position[1], position[2]);
     replaceUnlessKept(light.Diffuse.r, diffuse[0]);
     replaceUnlessKept(light.Diffuse.g, diffuse[1]);
     replaceUnlessKept(light.Diffuse.b, diffuse[2]);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/game_app.h"
+#include "app/scene.h"
 #include "gfx/texture_cache.h"
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
@@ -84,8 +85,8 @@ void MxMesh::render(IDirect3DDevice8* device) {
     bindTextureAlways(device, currentImage < static_cast<int32_t>(images.size())
                                   ? images[currentImage]
                                   : nullptr);
-    D3DMATERIAL8 material{};
-    material.Diffuse = material.Ambient = {0.85f, 0.85f, 0.85f, 1.0f};
+    D3DMATERIAL8 material;
+    setupMaterial(material, 0.85f, 0.85f, 0.85f, 1.0f);
     device->SetMaterial(&material);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, mesh->opacity < 1.0f ? TRUE : FALSE);
     device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
@@ -126,9 +127,7 @@ void MxMesh::render(IDirect3DDevice8* device) {
     device->SetVertexShader(MESH_VERTEX_FVF);
     mesh->d3dMesh->DrawSubset(0);
 
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    device->SetTransform(D3DTS_WORLD, &identity);
+    resetWorldTransform();
     device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
     device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
     device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
