@@ -14,28 +14,33 @@
 
 constexpr UINT testWidth = 160, testHeight = 120;
 
-// The application's device, made once for the test program (a 160 x 120
-// windowed back buffer with a depth buffer); null when none can be had.
+// A windowed back buffer of the test size with a depth buffer.
+inline D3DPRESENT_PARAMETERS testPresentParams(HWND window) {
+    D3DPRESENT_PARAMETERS params{};
+    params.BackBufferWidth = testWidth;
+    params.BackBufferHeight = testHeight;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.BackBufferCount = 1;
+    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params.hDeviceWindow = window;
+    params.Windowed = TRUE;
+    params.EnableAutoDepthStencil = TRUE;
+    params.AutoDepthStencilFormat = D3DFMT_D16;
+    return params;
+}
+
+// The application's device, made once for the test program; null when none
+// can be had.
 inline IDirect3DDevice8* testDevice() {
     static IDirect3DDevice8* device = [] {
         HWND window = os::createWindow("gfx test", testWidth, testHeight, false);
         IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
         IDirect3DDevice8* made = nullptr;
-        if (window && direct3d) {
-            D3DPRESENT_PARAMETERS params{};
-            params.BackBufferWidth = testWidth;
-            params.BackBufferHeight = testHeight;
-            params.BackBufferFormat = D3DFMT_X8R8G8B8;
-            params.BackBufferCount = 1;
-            params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-            params.hDeviceWindow = window;
-            params.Windowed = TRUE;
-            params.EnableAutoDepthStencil = TRUE;
-            params.AutoDepthStencilFormat = D3DFMT_D16;
-            if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                              D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &made)))
-                made = nullptr;
-        }
+        D3DPRESENT_PARAMETERS params = testPresentParams(window);
+        if (window && direct3d &&
+            FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &made)))
+            made = nullptr;
         gameApp.window = window;
         gameApp.backBufferDesc.Width = testWidth;
         gameApp.backBufferDesc.Height = testHeight;
@@ -50,16 +55,7 @@ inline IDirect3DDevice8* testDevice() {
 // Clears to black and resets every state to the device's defaults, with
 // identity transforms: world coordinates -1..1 span the back buffer.
 inline void beginTestFrame(IDirect3DDevice8* device) {
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = testWidth;
-    params.BackBufferHeight = testHeight;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = gameApp.window;
-    params.Windowed = TRUE;
-    params.EnableAutoDepthStencil = TRUE;
-    params.AutoDepthStencilFormat = D3DFMT_D16;
+    D3DPRESENT_PARAMETERS params = testPresentParams(gameApp.window);
     device->Reset(&params);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
