@@ -1,0 +1,119 @@
+#include "audio/wave_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/os/files.h"
+
+static uint32_t readU32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+static uint16_t readU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+HRESULT WaveReader::open(const std::string& fileName) {
+    if (fileName.empty()) return E_INVALIDARG;
+    close();
+    if (!os::readFile(fileName, file_)) {
+        file_.clear();
+        return E_FAIL;
+    }
+    return openLoaded();
+}
+
+HRESULT WaveReader::openMemory(const uint8_t* data, size_t size) {
+    if (!data) return E_INVALIDARG;
+    close();
+    file_.assign(data, data + size);
+    return openLoaded();
+}
+
+HRESULT WaveReader::openLoaded() {
+    open_ = true;
+    HRESULT hr = readHeader();
+    if (SUCCEEDED(hr)) hr = rewind();
+    if (FAILED(hr)) {
+        close();
+        return hr;
+    }
+    size_ = dataChunk_.size;
+    return S_OK;
+}
+
+// Chunks follow one another within [from, end), each padded to an even length.
+// A chunk whose size reaches past `end` ends the search unfound.
+bool WaveReader::findChunk(const char* id, size_t from, size_t end, Chunk& found) const {
+    size_t pos = from;
+    while (pos <= end && end - pos >= 8) {
+        uint32_t size = readU32(&file_[pos + 4]);
+        size_t start = pos + 8;
+        if (size > end - start) return false;
+        if (std::memcmp(&file_[pos], id, 4) == 0) {
+            found = {start, size};
+            return true;
+        }
+        pos = start + size + (size & 1);
+    }
+    return false;
+}
+
+HRESULT WaveReader::readHeader() {
+    format_ = {};
+    formatExtra_.clear();
+    if (file_.size() < 12 || std::memcmp(file_.data(), "RIFF", 4) != 0) return E_FAIL;
+    uint32_t riffSize = readU32(&file_[4]);
+    if (riffSize < 4 || riffSize > file_.size() - 8) return E_FAIL;
+    if (std::memcmp(&file_[8], "WAVE", 4) != 0) return E_FAIL;
+    riffChunk_ = {8, riffSize};
+
+    Chunk fmt;
+    if (!findChunk("fmt ", 12, 8 + size_t{riffSize}, fmt) || fmt.size < 16) return E_FAIL;
+    const uint8_t* p = file_.data() + fmt.offset;
+    WAVEFORMATEX f{};
+    f.wFormatTag = readU16(p);
+    f.nChannels = readU16(p + 2);
+    f.nSamplesPerSec = readU32(p + 4);
+    f.nAvgBytesPerSec = readU32(p + 8);
+    f.nBlockAlign = readU16(p + 12);
+    f.wBitsPerSample = readU16(p + 14);
+    if (f.wFormatTag != WAVE_FORMAT_PCM) {
+        if (fmt.size < 18) return E_FAIL;
+        f.cbSize = readU16(p + 16);
+        if (f.cbSize > fmt.size - 18) return E_FAIL;
+        formatExtra_.assign(p + 18, p + 18 + f.cbSize);
+    }
+    format_ = f;
+    return S_OK;
+}
+
+HRESULT WaveReader::rewind() {
+    if (!open_) return CO_E_NOTINITIALIZED;
+    if (!findChunk("data", riffChunk_.offset + 4, riffChunk_.offset + riffChunk_.size, dataChunk_))
+        return E_FAIL;
+    dataLeft_ = dataChunk_.size;
+    return S_OK;
+}
+
+HRESULT WaveReader::read(uint8_t* destination, uint32_t length, uint32_t* bytesRead) {
+    if (!destination || !bytesRead) return E_INVALIDARG;
+    *bytesRead = 0;
+    if (!open_) return CO_E_NOTINITIALIZED;
+    uint32_t count = std::min(length, dataLeft_);
+    const uint8_t* from = file_.data() + dataChunk_.offset + (dataChunk_.size - dataLeft_);
+    std::copy(from, from + count, destination);
+    dataLeft_ -= count;
+    *bytesRead = count;
+    return S_OK;
+}
+
+void WaveReader::close() {
+    file_.clear();
+    file_.shrink_to_fit();
+    open_ = false;
+    dataChunk_ = {};
+    riffChunk_ = {};
+    dataLeft_ = 0;
+    size_ = 0;
+}

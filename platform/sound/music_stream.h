@@ -1,0 +1,42 @@
+// A streamed music track on the audio device. One track sounds at a time:
+// playing one stops whichever other track plays.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace snd {
+
+class MusicStream {
+  public:
+    // The track at `path`, its format found from its content (Ogg Vorbis, MP3,
+    // FLAC, WAV, MOD); none when the device is not open or the file is missing
+    // or cannot be decoded.
+    static std::shared_ptr<MusicStream> open(const std::string& path);
+    ~MusicStream();
+    MusicStream(const MusicStream&) = delete;
+    MusicStream& operator=(const MusicStream&) = delete;
+
+    // From the start; with repeat set the track starts again whenever it ends.
+    void play();
+    void stop();
+    // Turns false by itself when the track ends.
+    bool isPlaying() const;
+    // Read when play starts.
+    void setRepeat(bool repeat) { repeat_ = repeat; }
+    bool repeat() const { return repeat_; }
+    // 0 .. 1, taking effect at once.
+    void setVolume(float volume);
+    float volume() const { return volume_; }
+
+  private:
+    struct Track;
+    explicit MusicStream(Track* track) : track_(track) {}
+    void setVolumeNow() const;
+
+    Track* track_;
+    bool repeat_ = false;
+    float volume_ = 1.0f;
+};
+
+} // namespace snd
