@@ -37,8 +37,8 @@ TEST_F(GameDataTest, EveryMeshLoadsWithItsTextures) {
             static_cast<const D3DXMATERIAL*>(mesh.materialBuffer->GetBufferPointer());
         for (DWORD i = 0; i < mesh.materialCount; ++i) {
             const char* texture = records[i].pTextureFilename;
-            if (texture && *texture)
-                EXPECT_NE(mesh.textures[i], nullptr) << name << ": " << texture;
+            bool named = texture && *texture;
+            EXPECT_TRUE(!named || mesh.textures[i]) << name << ": " << texture;
         }
         ++meshes;
     }
