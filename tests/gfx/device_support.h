@@ -14,11 +14,11 @@
 
 constexpr UINT testWidth = 160, testHeight = 120;
 
-// A windowed back buffer of the test size with a depth buffer.
-inline D3DPRESENT_PARAMETERS testPresentParams(HWND window) {
+// A windowed back buffer with a depth buffer.
+inline D3DPRESENT_PARAMETERS windowedParams(HWND window, UINT width, UINT height) {
     D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = testWidth;
-    params.BackBufferHeight = testHeight;
+    params.BackBufferWidth = width;
+    params.BackBufferHeight = height;
     params.BackBufferFormat = D3DFMT_X8R8G8B8;
     params.BackBufferCount = 1;
     params.SwapEffect = D3DSWAPEFFECT_DISCARD;
@@ -29,33 +29,37 @@ inline D3DPRESENT_PARAMETERS testPresentParams(HWND window) {
     return params;
 }
 
-// The application's device, made once for the test program; null when none
-// can be had.
+// A window and a device of that size made the application's, with the
+// interface scale of that back buffer; null when none can be had.
+inline IDirect3DDevice8* makeApplicationDevice(UINT width, UINT height) {
+    HWND window = os::createWindow("gfx", static_cast<int>(width), static_cast<int>(height), false);
+    IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+    IDirect3DDevice8* made = nullptr;
+    D3DPRESENT_PARAMETERS params = windowedParams(window, width, height);
+    if (window && direct3d &&
+        FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &made)))
+        made = nullptr;
+    gameApp.device = made;
+    gameApp.window = window;
+    gameApp.backBufferDesc.Width = width;
+    gameApp.backBufferDesc.Height = height;
+    uiScaleX = width * 0.001f;
+    uiScaleY = height * 0.0013333333f;
+    return made;
+}
+
+// The application's device of testWidth x testHeight, made once for the
+// test program.
 inline IDirect3DDevice8* testDevice() {
-    static IDirect3DDevice8* device = [] {
-        HWND window = os::createWindow("gfx test", testWidth, testHeight, false);
-        IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-        IDirect3DDevice8* made = nullptr;
-        D3DPRESENT_PARAMETERS params = testPresentParams(window);
-        if (window && direct3d &&
-            FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &made)))
-            made = nullptr;
-        gameApp.window = window;
-        gameApp.backBufferDesc.Width = testWidth;
-        gameApp.backBufferDesc.Height = testHeight;
-        return made;
-    }();
-    gameApp.device = device;
-    uiScaleX = testWidth * 0.001f;
-    uiScaleY = testHeight * 0.0013333333f;
+    static IDirect3DDevice8* device = makeApplicationDevice(testWidth, testHeight);
     return device;
 }
 
 // Clears to black and resets every state to the device's defaults, with
 // identity transforms: world coordinates -1..1 span the back buffer.
 inline void beginTestFrame(IDirect3DDevice8* device) {
-    D3DPRESENT_PARAMETERS params = testPresentParams(gameApp.window);
+    D3DPRESENT_PARAMETERS params = windowedParams(gameApp.window, testWidth, testHeight);
     device->Reset(&params);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
