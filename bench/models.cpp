@@ -11,7 +11,7 @@
 #include "app/game_app.h"
 #include "platform/gpu/d3dx8.h"
 #include "tests/gfx/model_builder.h"
-#include "tests/gfx/model_screen.h"
+#include "tests/support/headless_device.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void setUpView(IDirect3DDevice8* device) {
 }
 
 void BM_PoseAndDrawModels(benchmark::State& state) {
-    ModelScreen screen;
+    HeadlessDevice screen;
     if (!screen.open("model benchmark", 640, 480)) {
         screen.close();
         state.SkipWithError("no OpenGL device");

@@ -10,43 +10,17 @@
 
 #include "app/game_app.h"
 #include "platform/gpu/d3dx8.h"
-#include "platform/os/window.h"
+#include "tests/support/headless_device.h"
 
 constexpr UINT testWidth = 160, testHeight = 120;
 
-// A windowed back buffer with a depth buffer.
-inline D3DPRESENT_PARAMETERS windowedParams(HWND window, UINT width, UINT height) {
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = width;
-    params.BackBufferHeight = height;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = window;
-    params.Windowed = TRUE;
-    params.EnableAutoDepthStencil = TRUE;
-    params.AutoDepthStencilFormat = D3DFMT_D16;
-    return params;
-}
-
-// A window and a device of that size made the application's, with the
-// interface scale of that back buffer; null when none can be had.
+// A headless window and device of that size made the application's, with
+// the interface scale of that back buffer, open until the program ends;
+// null when none can be had. Called once for each program.
 inline IDirect3DDevice8* makeApplicationDevice(UINT width, UINT height) {
-    HWND window = os::createWindow("gfx", static_cast<int>(width), static_cast<int>(height), false);
-    IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-    IDirect3DDevice8* made = nullptr;
-    D3DPRESENT_PARAMETERS params = windowedParams(window, width, height);
-    if (window && direct3d &&
-        FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &made)))
-        made = nullptr;
-    gameApp.device = made;
-    gameApp.window = window;
-    gameApp.backBufferDesc.Width = width;
-    gameApp.backBufferDesc.Height = height;
-    uiScaleX = width * 0.001f;
-    uiScaleY = height * 0.0013333333f;
-    return made;
+    static HeadlessDevice screen;
+    screen.open("gfx", width, height);
+    return screen.makeApplicationDevice();
 }
 
 // The application's device of testWidth x testHeight, made once for the
@@ -59,7 +33,8 @@ inline IDirect3DDevice8* testDevice() {
 // Clears to black and resets every state to the device's defaults, with
 // identity transforms: world coordinates -1..1 span the back buffer.
 inline void beginTestFrame(IDirect3DDevice8* device) {
-    D3DPRESENT_PARAMETERS params = windowedParams(gameApp.window, testWidth, testHeight);
+    D3DPRESENT_PARAMETERS params =
+        HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
     device->Reset(&params);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);

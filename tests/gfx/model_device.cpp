@@ -9,32 +9,20 @@
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/d3dx8.h"
-#include "tests/gfx/model_screen.h"
 
-HWND ModelDeviceTest::window = nullptr;
-IDirect3D8* ModelDeviceTest::d3d = nullptr;
-IDirect3DDevice8* ModelDeviceTest::device = nullptr;
 D3DMATRIX ModelDeviceTest::viewProjection{};
-
-static ModelScreen screen;
 
 void ModelDeviceTest::SetUpTestSuite() {
     ASSERT_TRUE(screen.open("model test", kSize, kSize));
-    window = screen.window;
-    d3d = screen.d3d;
-    device = screen.device;
 }
 
 void ModelDeviceTest::TearDownTestSuite() {
     screen.close();
-    device = nullptr;
-    d3d = nullptr;
-    window = nullptr;
 }
 
 void ModelDeviceTest::SetUp() {
     ASSERT_NE(device, nullptr);
-    D3DPRESENT_PARAMETERS p = ModelScreen::parameters(window, kSize, kSize);
+    D3DPRESENT_PARAMETERS p = HeadlessDevice::windowedParams(window, kSize, kSize);
     ASSERT_EQ(device->Reset(&p), D3D_OK);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
     gameApp.device = device;

@@ -12,6 +12,7 @@
 
 #include "app/types.h"
 #include "platform/gpu/d3d8.h"
+#include "tests/support/headless_device.h"
 
 class ModelDeviceTest : public ::testing::Test {
   public:
@@ -35,9 +36,11 @@ class ModelDeviceTest : public ::testing::Test {
     // A fresh folder for the test's files; removed after the test.
     std::filesystem::path folder();
 
-    static HWND window;
-    static IDirect3D8* d3d;
-    static IDirect3DDevice8* device;
+    // The shared window and device, and its parts by their short names.
+    static inline HeadlessDevice screen;
+    static inline HWND& window = screen.window;
+    static inline IDirect3D8*& d3d = screen.d3d;
+    static inline IDirect3DDevice8*& device = screen.device;
     static D3DMATRIX viewProjection;
 
   private:
