@@ -67,7 +67,7 @@ Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* para
 }
 
 bool Device::initGl() {
-    SDL_GL_MakeCurrent(window_, context_);
+    makeCurrent();
     int version = glVersion();
     if (version < 21) return false;
     if (version < 30 && !hasExtension("GL_ARB_framebuffer_object")) return false;
@@ -106,10 +106,14 @@ bool Device::initGl() {
     return true;
 }
 
+void Device::makeCurrent() {
+    if (context_ && SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
 Device::~Device() {
     SDL_DelEventWatch(watchEvents, this);
     if (context_) {
-        SDL_GL_MakeCurrent(window_, context_);
+        makeCurrent();
         state_.unbindAll();
         for (Texture* t : textures_)
             t->detach();
@@ -206,7 +210,7 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
         return D3DERR_INVALIDCALL;
     bool depth = p.EnableAutoDepthStencil;
     if (depth && !isDepthFormat(p.AutoDepthStencilFormat)) return D3DERR_INVALIDCALL;
-    SDL_GL_MakeCurrent(window_, context_);
+    makeCurrent();
     if (!makeBackBuffer(p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat, depth))
         return D3DERR_OUTOFVIDEOMEMORY;
     if (p.BackBufferCount == 0) p.BackBufferCount = 1;
@@ -269,7 +273,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params) {
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (loss_ != Loss::None) return D3DERR_DEVICELOST;
-    SDL_GL_MakeCurrent(window_, context_);
+    makeCurrent();
     presentToWindow();
     return D3D_OK;
 }
@@ -315,6 +319,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (((flags & D3DCLEAR_ZBUFFER) && !hasDepth_) ||
         ((flags & D3DCLEAR_STENCIL) && !stencilBuffer))
         return D3DERR_INVALIDCALL;
+    makeCurrent();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
     if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
@@ -551,7 +556,7 @@ static void readPixelsTopFirst(UINT width, UINT height, std::vector<uint32_t>& a
 
 bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
     if (!framebuffer_) return false;
-    SDL_GL_MakeCurrent(window_, context_);
+    makeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     width = width_;
     height = height_;
@@ -560,7 +565,7 @@ bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& heig
 }
 
 bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
-    SDL_GL_MakeCurrent(window_, context_);
+    makeCurrent();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return false;

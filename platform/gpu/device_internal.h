@@ -162,6 +162,11 @@ class Device final : public IDirect3DDevice8 {
                           HRESULT& result);
     ~Device() override;
 
+    // Makes this device's GL context current; every GL call of the device and
+    // its resources goes through here first, so several devices in one
+    // process never touch each other's objects.
+    void makeCurrent();
+
     HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;
     HRESULT Present(const RECT* source, const RECT* dest, HWND window,

@@ -486,7 +486,7 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* ver
     if (state_.fvf == 0 || stride < UINT(layout.size)) return D3DERR_INVALIDCALL;
     UINT elements = elementCount(type, primitiveCount);
     if (elements == 0) return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
-    SDL_GL_MakeCurrent(window_, context_);
+    makeCurrent();
     applyState(layout);
     bindArrays(layout, vertices, stride, vertexCount, activeUnits_);
     if (indices)

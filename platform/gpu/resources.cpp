@@ -55,7 +55,10 @@ Texture::~Texture() {
 }
 
 void Texture::detach() {
-    if (device_ && name_) glDeleteTextures(1, &name_);
+    if (device_ && name_) {
+        device_->makeCurrent();
+        glDeleteTextures(1, &name_);
+    }
     name_ = 0;
     device_ = nullptr;
 }
