@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_app.h"
 #include "app/types.h"
 #include "platform/gpu/d3d8.h"
 #include "tests/support/headless_device.h"
@@ -45,6 +46,7 @@ class ModelDeviceTest : public ::testing::Test {
 
   private:
     std::filesystem::path folder_;
+    GameApp savedApp_; // the application's device of other tests, given back after each test
 };
 
 // An empty folder named after the running test.
