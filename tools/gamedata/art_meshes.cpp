@@ -555,11 +555,12 @@ void writeBlocks(Shop& shop) {
         uint32_t seed = 300 + v;
         for (Vertex& vert : g.vertices) {
             V3 d = vert.pos;
-            float a = std::atan2(d.z, d.x) / (2 * kPi) + 0.5f,
-                  b = std::acos(std::max(-1.0f, std::min(1.0f, d.y))) / kPi;
-            float bump = 0.75f + 0.5f * fractalNoise(a, b, 3, 3, seed);
+            // Noise of the point on the sphere, so that equal points bulge alike.
+            float bump = 0.75f + 0.25f * (valueNoise(d.x * 1.5f + 4, d.z * 1.5f + 4, 64, seed) +
+                                          valueNoise(d.y * 1.5f + 4, d.x * 1.5f + 4, 64, seed + 1));
             vert.pos = V3(d.x * 4.6f * bump, (d.y + 0.9f) * 4.4f * bump, d.z * 4.6f * bump);
         }
+        smoothNormals(g);
         shop.mesh("stone1_" + n + ".x", g);
     }
 }
