@@ -1,6 +1,7 @@
 #include "gfx/texture_cache.h"
 
 #include "app/media.h"
+#include "platform/os/files.h"
 
 TextureCache interfaceTextureCache;
 TextureCache spriteTextureCache;
@@ -26,14 +27,40 @@ void TextureCache::load(IDirect3DDevice8* device, const std::string& name) {
     append(name, texture);
 }
 
-void TextureCache::loadWithFormat(const std::string& name, IDirect3DDevice8* device,
-                                  UINT mipLevels, D3DFORMAT format) {
-    if (find(name) < count()) return;
+namespace {
+
+IDirect3DTexture8* createWithFormat(const std::string& path, IDirect3DDevice8* device,
+                                    UINT mipLevels, D3DFORMAT format) {
     IDirect3DTexture8* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileExA(device, name.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+    if (FAILED(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
                                             mipLevels, 0, format, D3DPOOL_MANAGED, D3DX_DEFAULT,
                                             D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
         texture = nullptr;
+    return texture;
+}
+
+} // namespace
+
+void TextureCache::loadWithFormat(const std::string& name, IDirect3DDevice8* device, UINT mipLevels,
+                                  D3DFORMAT format) {
+    if (find(name) < count()) return;
+    append(name, createWithFormat(name, device, mipLevels, format));
+}
+
+void TextureCache::load(IDirect3DDevice8* device, const std::string& folder,
+                        const std::string& name) {
+    if (find(name) < count()) return;
+    IDirect3DTexture8* texture = nullptr;
+    if (FAILED(loadFolderTextureFile(device, folder, name, &texture))) texture = nullptr;
+    append(name, texture);
+}
+
+void TextureCache::loadWithFormat(const std::string& folder, const std::string& name,
+                                  IDirect3DDevice8* device, UINT mipLevels, D3DFORMAT format) {
+    if (find(name) < count()) return;
+    IDirect3DTexture8* texture = nullptr;
+    if (os::isSafeRelativePath(name))
+        texture = createWithFormat(os::joinPath(folder, name), device, mipLevels, format);
     append(name, texture);
 }
 
@@ -43,13 +70,27 @@ IDirect3DTexture8* TextureCache::texture(int slot) const {
 }
 
 void TextureCache::clear() {
-    for (IDirect3DTexture8* t : slots_) {
-        if (!t) continue;
-        if (currentTexture == t) currentTexture = nullptr;
-        t->Release();
-    }
+    for (IDirect3DTexture8*& t : slots_)
+        releaseTexture(t);
     slots_.clear();
     entries_.clear();
+}
+
+HRESULT loadFolderTextureFile(IDirect3DDevice8* device, const std::string& folder,
+                              const std::string& name, IDirect3DTexture8** texture) {
+    if (!os::isSafeRelativePath(name)) return E_FAIL;
+    std::string path = os::joinPath(folder, name);
+    std::string media = mediaFolder();
+    if (!os::fileExists(path) && !media.empty() && os::fileExists(media + name))
+        path = media + name;
+    return loadTextureFile(device, path, texture, D3DFMT_UNKNOWN);
+}
+
+void releaseTexture(IDirect3DTexture8*& texture) {
+    if (!texture) return;
+    if (currentTexture == texture) currentTexture = nullptr;
+    texture->Release();
+    texture = nullptr;
 }
 
 void bindCurrentTexture(IDirect3DDevice8* device, IDirect3DBaseTexture8* texture) {

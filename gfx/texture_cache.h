@@ -27,6 +27,12 @@ class TextureCache {
     // given mip levels and format.
     void loadWithFormat(const std::string& name, IDirect3DDevice8* device, UINT mipLevels,
                         D3DFORMAT format);
+    // The same two for a file in a folder: the entry keeps the bare name, so
+    // one name loaded from two folders is one image. A name that is absolute
+    // or climbs out with ".." is refused: its entry has no image.
+    void load(IDirect3DDevice8* device, const std::string& folder, const std::string& name);
+    void loadWithFormat(const std::string& folder, const std::string& name,
+                        IDirect3DDevice8* device, UINT mipLevels, D3DFORMAT format);
     // The image in a slot; null for an empty or unknown slot.
     IDirect3DTexture8* texture(int slot) const;
     int count() const { return static_cast<int>(entries_.size()); }
@@ -47,6 +53,15 @@ extern TextureCache modelTextureCache;     // model skins, folder "model"
 
 // The texture last bound to stage 0 by a user that keeps it.
 extern IDirect3DBaseTexture8* currentTexture;
+
+// loadTextureFile of a file in a folder, else of that name in the media
+// folder; an absolute name or one with ".." fails without opening anything.
+HRESULT loadFolderTextureFile(IDirect3DDevice8* device, const std::string& folder,
+                              const std::string& name, IDirect3DTexture8** texture);
+
+// Releases a texture and clears the pointer; currentTexture forgets it, so a
+// later texture at the same address is never taken as already bound.
+void releaseTexture(IDirect3DTexture8*& texture);
 
 // Binds on stage 0 only when the texture differs from currentTexture, then records it.
 void bindCurrentTexture(IDirect3DDevice8* device, IDirect3DBaseTexture8* texture);

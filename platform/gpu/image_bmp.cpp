@@ -22,8 +22,8 @@ bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
     uint32_t coloursUsed = readLe32(data + 46);
 
     bool topDown = height < 0;
-    if (width < 0 || !allocateImage(out, UINT(width), UINT(std::llabs(height)))) return false;
-    out.fileType = D3DXIFF_BMP;
+    if (width < 0) return false;
+    height = std::llabs(height);
 
     // Masks of red, green, blue and alpha in a 32-bit pixel read as a little-endian word.
     uint32_t masks[4] = {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000};
@@ -48,8 +48,11 @@ bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
         }
     }
 
-    uint64_t stride = (uint64_t(out.width) * bits + 31) / 32 * 4;
-    if (pixelOffset + stride * out.height > size) return false;
+    // The pixels must be there before the picture is made.
+    uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
+    if (pixelOffset + stride * uint64_t(height) > size) return false;
+    if (!allocateImage(out, UINT(width), UINT(height))) return false;
+    out.fileType = D3DXIFF_BMP;
 
     bool anyAlpha = false;
     for (UINT row = 0; row < out.height; ++row) {

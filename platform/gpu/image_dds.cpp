@@ -75,12 +75,13 @@ void decodeDxt5Alpha(const uint8_t* p, uint32_t texels[16]) {
         texels[i] = (texels[i] & 0x00ffffff) | alphas[bits >> 3 * i & 7] << 24;
 }
 
-bool decodeCompressed(const uint8_t* body, size_t size, uint32_t fourCc, Image& out) {
+bool decodeCompressed(const uint8_t* body, size_t size, uint32_t fourCc, UINT width, UINT height,
+                      Image& out) {
     bool dxt1 = fourCc == D3DFMT_DXT1;
     if (!dxt1 && fourCc != D3DFMT_DXT3 && fourCc != D3DFMT_DXT5) return false;
     uint64_t blockBytes = dxt1 ? 8 : 16;
-    UINT blocksX = (out.width + 3) / 4, blocksY = (out.height + 3) / 4;
-    if (uint64_t(blocksX) * blocksY * blockBytes > size) return false;
+    uint64_t blocksX = (uint64_t(width) + 3) / 4, blocksY = (uint64_t(height) + 3) / 4;
+    if (blocksX * blocksY * blockBytes > size || !allocateImage(out, width, height)) return false;
     out.fileFormat = D3DFORMAT(fourCc);
     out.hasAlpha = true;
     for (UINT by = 0; by < blocksY; ++by) {
@@ -117,7 +118,8 @@ D3DFORMAT maskedFormat(const PixelLayout& l) {
     return l.flags & (kRgb | kLuminance) ? D3DFMT_L8 : D3DFMT_A8;
 }
 
-bool decodeMasked(const uint8_t* body, size_t size, PixelLayout layout, Image& out) {
+bool decodeMasked(const uint8_t* body, size_t size, PixelLayout layout, UINT width, UINT height,
+                  Image& out) {
     uint32_t bytes = layout.bits / 8;
     if (layout.bits % 8 != 0 || bytes < 1 || bytes > 4) return false;
     if (!(layout.flags & (kAlphaPixels | kAlphaOnly))) layout.masks[3] = 0;
@@ -125,9 +127,10 @@ bool decodeMasked(const uint8_t* body, size_t size, PixelLayout layout, Image& o
     bool luminance = layout.flags & kLuminance;
     if (!colour && layout.masks[3] == 0) return false;
 
-    uint64_t stride = uint64_t(out.width) * bytes;
+    uint64_t stride = uint64_t(width) * bytes;
     if (layout.pitch > stride) stride = layout.pitch;
-    if (stride * (out.height - 1) + uint64_t(out.width) * bytes > size) return false;
+    if (height == 0 || stride * (height - 1) + uint64_t(width) * bytes > size) return false;
+    if (!allocateImage(out, width, height)) return false;
     out.hasAlpha = layout.masks[3] != 0;
     out.fileFormat = maskedFormat(layout);
     for (UINT y = 0; y < out.height; ++y) {
@@ -155,7 +158,7 @@ bool decodeDds(const uint8_t* data, size_t size, Image& out) {
     if (size < 4 + kHeaderSize || std::memcmp(data, "DDS ", 4) != 0) return false;
     if (readLe32(data + 4) != kHeaderSize) return false;
     uint32_t flags = readLe32(data + 8);
-    if (!allocateImage(out, readLe32(data + 16), readLe32(data + 12))) return false;
+    UINT width = readLe32(data + 16), height = readLe32(data + 12);
     out.fileType = D3DXIFF_DDS;
     uint32_t mipCount = readLe32(data + 28);
     out.fileMipLevels = flags & kMipCountGiven && mipCount > 0 ? mipCount : 1;
@@ -166,10 +169,11 @@ bool decodeDds(const uint8_t* data, size_t size, Image& out) {
                        readLe32(data + 88),
                        flags & kPitchGiven ? readLe32(data + 20) : 0,
                        {}};
-    if (layout.flags & kFourCc) return decodeCompressed(body, bodySize, readLe32(data + 84), out);
+    if (layout.flags & kFourCc)
+        return decodeCompressed(body, bodySize, readLe32(data + 84), width, height, out);
     for (int i = 0; i < 4; ++i)
         layout.masks[i] = readLe32(data + 92 + 4 * i);
-    return decodeMasked(body, bodySize, layout, out);
+    return decodeMasked(body, bodySize, layout, width, height, out);
 }
 
 } // namespace gpu

@@ -51,8 +51,6 @@ bool decodeTga(const uint8_t* data, size_t size, Image& out) {
     if (kind == kTrueColour && depth != 15 && depth != 16 && depth != 24 && depth != 32)
         return false;
     if (kind == kGrey && depth != 8) return false;
-    if (!allocateImage(out, width, height)) return false;
-
     int bytes = (depth + 7) / 8;
     int alphaBits = descriptor & 0x0f;
     bool topOrigin = descriptor & 0x20;
@@ -67,7 +65,13 @@ bool decodeTga(const uint8_t* data, size_t size, Image& out) {
     uint64_t pos = 18 + uint64_t(idLength);
     if (colourMapType == 1) pos += uint64_t(colourMapLength) * ((colourMapEntryBits + 7) / 8);
 
-    size_t count = out.pixels.size();
+    // The data must be able to hold the pixels before the picture is made:
+    // a packet of at least 1 + bytes bytes gives at most 128 pixels.
+    uint64_t count = uint64_t(width) * height;
+    uint64_t left = pos < size ? size - pos : 0;
+    if (encoded ? count > left / (1 + bytes) * 128 : count * bytes > left) return false;
+    if (!allocateImage(out, width, height)) return false;
+
     size_t done = 0;
     // Pixels come in file order; rows are flipped at the end for a bottom origin.
     while (done < count) {

@@ -79,7 +79,8 @@ class MeshObject final : public ID3DXMesh {
     std::vector<BYTE> vertices_;
     std::vector<WORD> indices_;
     std::vector<DWORD> attributes_;
-    std::vector<D3DXATTRIBUTERANGE> table_; // built by the attribute sort
+    // Built by the attribute sort; it stays as built when attributes change later.
+    std::vector<D3DXATTRIBUTERANGE> table_;
     IDirect3DDevice8* device_;
 };
 

@@ -15,6 +15,8 @@ namespace {
 
 using Kind = XReader::Kind;
 constexpr uint32_t kUnset = 0xffffffff;
+// Frames inside frames, at the most (deep skeletons stay well below).
+constexpr int kMaxFrameDepth = 256;
 
 bool named(const std::string& identifier, const char* templateName) {
     return strcasecmp(identifier.c_str(), templateName) == 0;
@@ -225,8 +227,10 @@ class Parser {
     }
 
     bool parseFrame(std::vector<XMesh>& parts) {
+        if (frameDepth_ == kMaxFrameDepth) return fail("frames nested too deep");
         size_t first = parts.size();
         float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        ++frameDepth_;
         bool ok = readChildren(
             false,
             [&](const std::string& id, const std::string& name) {
@@ -234,6 +238,7 @@ class Parser {
                 return readFloats(matrix, 16) && skipChildren();
             },
             ignoreReference);
+        --frameDepth_;
         if (!ok) return false;
         for (size_t i = first; i < parts.size(); ++i)
             transform(parts[i], matrix);
@@ -356,6 +361,7 @@ class Parser {
     XReader& r_;
     std::string& error_;
     std::map<std::string, XMaterial> namedMaterials_;
+    int frameDepth_ = 0;
 };
 
 } // namespace

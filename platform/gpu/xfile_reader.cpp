@@ -166,6 +166,13 @@ void XReader::lexText(Token& token) {
             ++pos_;
         token.kind = Kind::Number;
         token.number = {reinterpret_cast<const char*>(data_) + start, pos_ - start};
+        // Exporters also write names that begin with digits ("01_Default").
+        if (isNameStart(at(pos_))) {
+            while (isNameChar(at(pos_)))
+                ++pos_;
+            token.kind = Kind::Name;
+            token.text.assign(reinterpret_cast<const char*>(data_) + start, pos_ - start);
+        }
     } else {
         ++pos_;
         token.kind = Kind::Other;

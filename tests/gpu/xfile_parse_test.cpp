@@ -28,9 +28,10 @@ gpu::XMesh parsed(const Bytes& file) {
     return mesh;
 }
 
-// A quad and a pentagon sharing one mesh; a material named at the top and
-// used by reference, one inline with a texture; templates, comments and an
-// unknown object with braces in its string are passed over.
+// A quad and a pentagon sharing one mesh; a material named at the top (with
+// a name that begins with digits) and used by reference, one inline with a
+// texture; templates, comments and an unknown object with braces in its
+// string are passed over.
 const char* kPolygons = R"(xof 0303txt 0032
 template Vector {
  <3d82ab5e-62da-11cf-ab39-0020af71e433>
@@ -40,7 +41,7 @@ template Vector {
 }
 // a comment with a brace {
 # and another }
-Material Red {
+Material 01_Red {
  1.0;0.0;0.0;1.0;;
  5.0;
  0.5;0.5;0.5;;
@@ -62,7 +63,7 @@ mesh quadAndPentagon {
   2;
   1,
   0;;
-  { Red }
+  { 01_Red }
   Material Green {
    0;1;0;0.5;;
    10;
@@ -224,7 +225,7 @@ Bytes binaryPolygons(bool doubles, bool intsFirst) {
     x.name("x");
     x.u16(20);
     x.close();
-    x.name("Material").name("Red").open().floats({1, 0, 0, 1, 5, .5, .5, .5, 0, 0, 0}).close();
+    x.name("Material").name("01_Red").open().floats({1, 0, 0, 1, 5, .5, .5, .5, 0, 0, 0}).close();
     std::vector<double> positions = {0, 0, 0, 1, 0, 0, 1, 1,   0, 0, 1, 0, 2, 0,
                                      0, 3, 0, 0, 3, 1, 0, 2.5, 2, 0, 2, 1, 0};
     std::vector<uint32_t> faces = {2, 4, 0, 1, 2, 3, 5, 4, 5, 6, 7, 8};
@@ -238,7 +239,7 @@ Bytes binaryPolygons(bool doubles, bool intsFirst) {
     x.name("MeshTextureCoords").open().ints({9});
     x.floats({0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, .5, 1, 0, 1}).close();
     x.name("MeshMaterialList").open().ints({2, 2, 1, 0});
-    x.open().name("Red").close();
+    x.open().name("01_Red").close();
     x.name("Material").name("Green").open().floats({0, 1, 0, .5, 10, 0, 0, 0, .1, .2, .3});
     x.name("TextureFilename").open().string("tex\\green.tga").close();
     x.close().close().close();
@@ -342,12 +343,18 @@ TEST(XFileParse, DamagedFilesFailWithTheirReason) {
         {"unterminated_string.x", ""},
         {"no_faces.x", "no faces"},
         {"compressed, total one byte long", "not a readable"},
+        {"frames in 100000 frames", "nested too deep"},
     };
     for (const auto& [name, reason] : cases) {
         Bytes file;
-        if (name[0] == 'c') {
+        if (std::string(name) == "compressed, total one byte long") {
             file = compressed("xof 0303tzip0032", bytesOf(kPolygons), 200);
             ++file[16];
+        } else if (std::string(name) == "frames in 100000 frames") {
+            std::string deep = "xof 0303txt 0032\n";
+            for (int i = 0; i < 100000; ++i)
+                deep += "Frame{";
+            file = bytesOf(deep);
         } else {
             ASSERT_TRUE(os::readFile(std::string(TOBRIK_FIXTURES_DIR "/xfile/") + name, file))
                 << name;

@@ -1,0 +1,131 @@
+#include "gfx/billboard.h"
+
+#include "app/game_app.h"
+#include "gfx/texture_cache.h"
+
+Billboard::Billboard(float offsetX, float offsetY, float offsetZ, float width_, float height_,
+                     const std::string& imageName, const std::string& extension, int32_t srcBlend_,
+                     int32_t destBlend_, int32_t alphaOp_, int32_t colourOp_, float red,
+                     float green, float blue, float alpha, float redRate, float greenRate,
+                     float blueRate, float alphaRate, int32_t frameCount_, float frameTime_,
+                     int32_t repeats_, float directionX, float directionY, float directionZ,
+                     float speed, float damping, uint8_t depthTest_)
+    : depthTest(depthTest_), srcBlend(srcBlend_), destBlend(destBlend_), alphaOp(alphaOp_),
+      colourOp(colourOp_), width(width_), height(height_), frameCount(frameCount_),
+      frameTime(frameTime_), repeats(repeats_) {
+    if (frameCount < 2)
+        frameNames.push_back(imageName + "." + extension);
+    else
+        for (int i = 0; i < frameCount; ++i)
+            frameNames.push_back(imageName + std::to_string(i) + "." + extension);
+    frame.position.set(offsetX, offsetY, offsetZ);
+    colour.set(red, green, blue, alpha);
+    colourRate.set(redRate, greenRate, blueRate, alphaRate);
+    frame.setMotion(Vec3(directionX, directionY, directionZ), speed, damping);
+    resolveTextures();
+}
+
+void Billboard::setGrowth(float widthPerSecond, float heightPerSecond) {
+    growthWidth = widthPerSecond;
+    growthHeight = heightPerSecond;
+}
+
+void Billboard::animate(float dt) {
+    if (!active || !visible) return;
+    width += dt * growthWidth;
+    height += dt * growthHeight;
+    if (width < 0.01f) width = 0.01f;
+    if (height < 0.01f) height = 0.01f;
+    frame.stepMotion(dt);
+    colour.addClamped(colourRate.r * dt, colourRate.g * dt, colourRate.b * dt, colourRate.a * dt);
+    if (colour.a <= 0) active = 0;
+
+    // One frame change per step at most, whatever dt is.
+    frameTimer += dt;
+    if (!(frameTimer > frameTime)) return;
+    frameTimer = 0;
+    if (++currentFrame >= frameCount) {
+        currentFrame = 0;
+        if (repeats < TIMER_REPEAT_FOREVER) --repeats;
+        if (repeats < 1) active = 0;
+    }
+}
+
+void Billboard::resolveTextures() {
+    frameTextures.clear();
+    for (const std::string& name : frameNames) {
+        int slot = spriteTextureCache.find(name);
+        frameTextures.push_back(slot < spriteTextureCache.count() ? slot : -1);
+    }
+}
+
+void Billboard::reloadTextures() {
+    for (const std::string& name : frameNames)
+        spriteTextureCache.load(gameApp.device, "textures", name);
+    resolveTextures();
+}
+
+void Billboard::drawQuad(IDirect3DDevice8* device, const float (*texCoords)[2]) {
+    const Vec3& c = facingFrame.position;
+    Vec3 u = facingFrame.up * height, r = facingFrame.right * width;
+    Vec3 corners[4] = {c + u + r, c + u - r, c - u + r, c - u - r};
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].x = corners[i].x;
+        vertices[i].y = corners[i].y;
+        vertices[i].z = corners[i].z;
+        vertices[i].u = texCoords[i][0];
+        vertices[i].v = texCoords[i][1];
+    }
+    int32_t slot = currentFrame >= 0 && currentFrame < static_cast<int32_t>(frameTextures.size())
+                       ? frameTextures[currentFrame]
+                       : -1;
+    bindCurrentTexture(device, spriteTextureCache.texture(slot));
+    device->SetRenderState(D3DRS_ZWRITEENABLE, depthTest);
+    device->SetRenderState(D3DRS_ZENABLE, depthTest);
+    device->SetRenderState(D3DRS_SRCBLEND, static_cast<DWORD>(srcBlend));
+    device->SetRenderState(D3DRS_DESTBLEND, static_cast<DWORD>(destBlend));
+    device->SetTextureStageState(0, D3DTSS_COLOROP, static_cast<DWORD>(colourOp));
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, static_cast<DWORD>(alphaOp));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, vertices, sizeof(ColouredVertex));
+}
+
+namespace {
+
+constexpr float fullImage[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+
+} // namespace
+
+void Billboard::drawFacing(const ObjectFrame& camera, IDirect3DDevice8* device) {
+    if (!active || !visible) return;
+    // A turn about the vertical toward the camera, then a tilt onto it.
+    facingFrame.position = frame.position;
+    facingFrame.turnToward(facingFrame.forward,
+                           Vec3(camera.position.x, frame.position.y, camera.position.z));
+    facingFrame.turnToward(facingFrame.forward, camera.position);
+    D3DCOLOR argb = packColour(colour);
+    for (ColouredVertex& v : vertices)
+        v.colour = argb;
+    drawQuad(device, fullImage);
+}
+
+void Billboard::drawOriented(IDirect3DDevice8* device) {
+    if (!active || !visible) return;
+    facingFrame = frame;
+    D3DCOLOR argb = packColour(colour);
+    for (ColouredVertex& v : vertices)
+        v.colour = argb;
+    const float texCoords[4][2] = {
+        {uLeft, vTop}, {uRight, vTop}, {uLeft, vBottom}, {uRight, vBottom}};
+    drawQuad(device, texCoords);
+}
+
+void Billboard::drawOrientedShaded(IDirect3DDevice8* device) {
+    if (!active || !visible) return;
+    facingFrame = frame;
+    for (int i = 0; i < 4; ++i)
+        vertices[i].colour = packColour(cornerColours[i]);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    drawQuad(device, fullImage);
+}

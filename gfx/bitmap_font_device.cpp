@@ -1,0 +1,111 @@
+#include "gfx/bitmap_font.h"
+
+#include <algorithm>
+
+#include "gfx/texture_cache.h"
+#include "platform/gpu/d3dx8.h"
+#include "platform/os/files.h"
+
+namespace {
+
+// 250 characters of six vertices; the buffer grows for longer texts.
+constexpr UINT initialVertexCapacity = 1500;
+
+} // namespace
+
+void BitmapFont::createDeviceObjects(IDirect3DDevice8* device, UINT capacity) {
+    if (FAILED(device->CreateVertexBuffer(capacity * sizeof(ScreenVertex), 0, SCREEN_VERTEX_FVF,
+                                          D3DPOOL_SYSTEMMEM, &vertexBuffer)))
+        vertexBuffer = nullptr;
+    vertexCapacity = vertexBuffer ? capacity : 0;
+    std::string path = os::joinPath("textures", imageName);
+    if (FAILED(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                            D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
+        texture = nullptr;
+}
+
+void BitmapFont::create(const std::string& name, int columns_, int rows_, float cellWidth_,
+                        float cellHeight_, IDirect3DDevice8* device) {
+    imageName = name;
+    release();
+    columns = columns_;
+    rows = rows_;
+    cellWidth = cellWidth_;
+    cellHeight = cellHeight_;
+    createDeviceObjects(device, initialVertexCapacity);
+    buildGlyphTable();
+    glyphWidths.resize(static_cast<size_t>(columns > 0 && rows > 0 ? columns * rows : 0), 0.0f);
+}
+
+void BitmapFont::release() {
+    releaseTexture(texture);
+    if (vertexBuffer) vertexBuffer->Release();
+    vertexBuffer = nullptr;
+    vertexCapacity = 0;
+}
+
+void BitmapFont::restore(IDirect3DDevice8* device) {
+    release();
+    createDeviceObjects(device, initialVertexCapacity);
+}
+
+void BitmapFont::drawText(const std::string& text, float x, float y, float cellWidth_,
+                          float cellHeight_, float red, float green, float blue, float alpha,
+                          DWORD srcBlend, DWORD destBlend, IDirect3DDevice8* device) {
+    std::vector<ScreenVertex> vertices;
+    layoutText(text, x, y, cellWidth_, cellHeight_, packColour(red, green, blue, alpha), vertices);
+    UINT needed = static_cast<UINT>(vertices.size());
+    if (needed > vertexCapacity) {
+        if (vertexBuffer) vertexBuffer->Release();
+        vertexBuffer = nullptr;
+        if (FAILED(device->CreateVertexBuffer(needed * sizeof(ScreenVertex), 0, SCREEN_VERTEX_FVF,
+                                              D3DPOOL_SYSTEMMEM, &vertexBuffer)))
+            vertexBuffer = nullptr;
+        vertexCapacity = vertexBuffer ? needed : 0;
+    }
+
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
+    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetRenderState(D3DRS_SRCBLEND, srcBlend);
+    device->SetRenderState(D3DRS_DESTBLEND, destBlend);
+    device->SetVertexShader(SCREEN_VERTEX_FVF);
+    device->SetStreamSource(0, vertexBuffer, sizeof(ScreenVertex));
+    bindTextureAlways(device, texture);
+
+    BYTE* data = nullptr;
+    if (!vertices.empty() && vertexBuffer &&
+        SUCCEEDED(vertexBuffer->Lock(0, needed * sizeof(ScreenVertex), &data, 0))) {
+        std::copy(vertices.begin(), vertices.end(), reinterpret_cast<ScreenVertex*>(data));
+        vertexBuffer->Unlock();
+        device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, needed / 3);
+    }
+
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+}
+
+void BitmapFont::drawTextAligned(const std::string& text, float x, float y, float cellWidth_,
+                                 float cellHeight_, float red, float green, float blue, float alpha,
+                                 DWORD srcBlend, DWORD destBlend, IDirect3DDevice8* device,
+                                 int align, float shadowOffset) {
+    float startX;
+    if (!alignedX(text, x, cellWidth_, align, startX)) return;
+    if (shadowOffset != 0)
+        drawText(text, startX + shadowOffset, y + shadowOffset, cellWidth_, cellHeight_, 100, 0,
+                 100, alpha, srcBlend, destBlend, device);
+    drawText(text, startX, y, cellWidth_, cellHeight_, red, green, blue, alpha, srcBlend, destBlend,
+             device);
+}

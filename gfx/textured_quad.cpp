@@ -1,0 +1,61 @@
+#include "gfx/textured_quad.h"
+
+#include "app/game_app.h"
+#include "gfx/texture_cache.h"
+#include "gfx/vertex_formats.h"
+
+void TexturedQuad::init(float centreX, float depth, float centreY, float halfWidth_,
+                        float halfHeight_, const std::string& imageName_, float red, float green,
+                        float blue, float alpha, UINT mipLevels, D3DFORMAT format) {
+    centre.set(centreX, depth, centreY);
+    halfWidth = halfWidth_;
+    halfHeight = halfHeight_;
+    frame.forward.set(0, 1, 0);
+    frame.up.set(0, 0, -1);
+    frame.right.set(1, 0, 0);
+    frame.position = centre;
+    colour.set(red, green, blue, alpha);
+    imageName = imageName_;
+    quadTextureCache.loadWithFormat("textures", imageName, gameApp.device, mipLevels, format);
+    uLeft = vTop = 0.001f;
+    vBottom = uRight = 0.999f;
+    visible = 1;
+}
+
+void TexturedQuad::reloadTexture() {
+    quadTextureCache.load(gameApp.device, "textures", imageName);
+}
+
+void TexturedQuad::render(IDirect3DDevice8* device) {
+    if (!visible) return;
+    Vec3 p(centre.x, centre.z, 0);
+    Vec3 r = frame.right * halfWidth;
+    Vec3 u = frame.forward * halfHeight;
+    Vec3 c0 = p - r - u, c1 = p + r - u, c2 = p + r + u, c3 = p - r + u;
+    D3DCOLOR argb = packColour(colour);
+    auto vertex = [&](const Vec3& c, float tu, float tv) {
+        return ScreenVertex{c.x * uiScaleX, c.y * uiScaleY, centre.y, 1.0f, argb, tu, tv};
+    };
+    ScreenVertex strip[4] = {vertex(c0, uLeft, vTop), vertex(c1, uRight, vTop),
+                             vertex(c3, uLeft, vBottom), vertex(c2, uRight, vBottom)};
+
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_NONE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetVertexShader(SCREEN_VERTEX_FVF);
+    bindTextureAlways(device, quadTextureCache.texture(quadTextureCache.find(imageName)));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(ScreenVertex));
+
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+}
