@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gfx/bitmap_font.h"
 #include "platform/gpu/image.h"
 #include "tests/gamedata/game_files.h"
 
@@ -13,12 +14,15 @@ TEST(Font, EveryGlyphFitsTheWidthItIsDrawnWith) {
     ASSERT_TRUE(gpu::decodeImage(bytes.data(), bytes.size(), img));
     ASSERT_EQ(img.width, 512u);
     ASSERT_EQ(img.height, 256u);
-    std::vector<std::string> tokens = words(readGameText("font_size.dat"));
-    ASSERT_EQ(tokens.size(), 95u); // one per printable character, codes 32 to 126
+    BitmapFont font;
+    font.glyphWidths.assign(16 * 7, 0.0f); // a cell each, as creating the font sizes them
+    font.loadGlyphWidths(gamePath("font_size.dat"));
+    // One width per printable character, codes 32 to 126.
+    EXPECT_EQ(words(readGameText("font_size.dat")).size(), 95u);
     const float cellW = 32, cellH = 256.0f / 7;
     for (int cell = 0; cell < 95; ++cell) {
         SCOPED_TRACE("character " + std::string(1, char(32 + cell)));
-        float w = std::stof(tokens[cell]);
+        float w = font.glyphWidth(cell);
         ASSERT_GT(w, 0.15f);
         ASSERT_LE(w, 1.0f);
         int col = cell % 16, row = cell / 16;

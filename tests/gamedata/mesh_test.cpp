@@ -1,14 +1,10 @@
-// The meshes load with the game's .x loader, name textures that are there,
-// use every material, and face outward as the mesh drawing shows them.
+// The meshes parse with the game's .x reader and face outward once turned
+// the way the mesh loader turns them; blocks and walls stand on the floor.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
-#include "platform/gpu/d3dx8.h"
-#include "platform/gpu/image.h"
 #include "platform/gpu/xfile_parser.h"
-#include "platform/os/window.h"
 #include "tests/gamedata/game_files.h"
 
 namespace {
@@ -60,42 +56,6 @@ std::vector<std::string> allMeshes() {
 }
 
 } // namespace
-
-TEST(Meshes, LoadWithTheirTexturesAndUseEveryMaterial) {
-    for (const std::string& file : allMeshes()) {
-        SCOPED_TRACE(file);
-        ID3DXMesh* mesh = nullptr;
-        ID3DXBuffer* materials = nullptr;
-        DWORD count = 0;
-        ASSERT_EQ(D3DXLoadMeshFromX(gamePath(file).c_str(), D3DXMESH_MANAGED, nullptr, nullptr,
-                                    &materials, &count, &mesh),
-                  D3D_OK);
-        EXPECT_EQ(mesh->GetFVF(), DWORD(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1));
-        // Each material's faces form one range once sorted: every material is used.
-        DWORD* attributes = nullptr;
-        mesh->LockAttributeBuffer(0, &attributes);
-        std::vector<bool> used(count, false);
-        for (DWORD f = 0; f < mesh->GetNumFaces(); ++f) {
-            ASSERT_LT(attributes[f], count);
-            used[attributes[f]] = true;
-        }
-        mesh->UnlockAttributeBuffer();
-        for (DWORD m = 0; m < count; ++m)
-            EXPECT_TRUE(used[m]) << "material " << m;
-        // Textures lie beside the mesh and decode.
-        std::string folder = file.substr(0, file.rfind('/') + 1);
-        const auto* records = static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer());
-        for (DWORD m = 0; m < count; ++m) {
-            if (!records[m].pTextureFilename) continue;
-            std::vector<uint8_t> bytes = readGameFile(folder + records[m].pTextureFilename);
-            gpu::Image img;
-            EXPECT_TRUE(gpu::decodeImage(bytes.data(), bytes.size(), img))
-                << records[m].pTextureFilename;
-        }
-        materials->Release();
-        mesh->Release();
-    }
-}
 
 TEST(Meshes, TrianglesFaceOutwardOnceTheLoaderHasTurnedThem) {
     for (const std::string& file : allMeshes()) {

@@ -297,15 +297,15 @@ void monster3(DataTree& tree) {
     std::vector<Point2> hood = {{24, -10}, {22, 4}, {19, 16}, {14, 26}, {7, 33}, {0, 35}};
     addLathe(g, Xf(), hood, 16, kAll);
     mk.use(body, hem);
-    std::vector<Point2> skirt = {{30, -40}, {27, -26}, {24, -10}};
+    std::vector<Point2> skirt = {{30, -38}, {27, -26}, {24, -10}};
     addLathe(g, Xf(), skirt, 16, kAll);
     addEyes(mk, root, eyes, {8, 12, 18}, 5);
     MdlSequence& idle = mk.sequence("idle", 10, 21);
     idle.keys[root] = {{0, {0, 0, 0}, {}}, {10, {0, 7, 0}, {0, 0, 0.2f}}};
-    idle.keys[hem] = {{0, {}, {0, 0.3f, 0}},
-                      {5, {}, {0.15f, 0, 0}},
-                      {10, {}, {0, -0.3f, 0}},
-                      {15, {}, {-0.15f, 0, 0}}};
+    idle.keys[hem] = {{0, {}, {0, 0.12f, 0}},
+                      {5, {}, {0.12f, 0, 0}},
+                      {10, {}, {0, -0.12f, 0}},
+                      {15, {}, {-0.12f, 0, 0}}};
     mk.write(tree);
 }
 
