@@ -50,7 +50,8 @@ TEST(Images, SizesAndAlphaTheGameRelieson) {
         {"textures/bomb_lifebar.tga", 0, 0, true}, // drawn over its fill: open inside
         {"textures/fire_ball.tga", 0, 0, true},
         {"textures/bomb_lifebar_progress.jpg", 0, 0, false},
-        {"model/vop1_body.bmp", 64, 64, false},
+        {"model/vop1_body.png", 64, 64, true},
+        {"model/monster2_body.bmp", 64, 64, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

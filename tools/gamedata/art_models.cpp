@@ -20,7 +20,10 @@ const UvRect kAll{0, 0, 1, 1};
 // Builds one model: bones, skins (with an optional second family) and shape.
 class ModelMaker {
   public:
-    explicit ModelMaker(const std::string& name) { m_.name = name; }
+    explicit ModelMaker(const std::string& name, const std::string& imageType = ".bmp")
+        : imageType_(imageType) {
+        m_.name = name;
+    }
 
     int bone(const std::string& name, int parent, V3 pivot) {
         m_.bones.push_back({name, parent, pivot});
@@ -30,10 +33,10 @@ class ModelMaker {
     // in its place (none: the same image). Makes it current for added shapes.
     int skin(const std::string& stem, const Image& image, const Image* second = nullptr) {
         Material mat;
-        mat.texture = stem;
+        mat.texture = stem + imageType_;
         int ref = m_.shape.addMaterial(mat);
-        skins_.push_back({stem + ".bmp", image});
-        alternates_.push_back(second ? std::make_pair(stem + "_2.bmp", *second)
+        skins_.push_back({stem + imageType_, image});
+        alternates_.push_back(second ? std::make_pair(stem + "_2" + imageType_, *second)
                                      : std::make_pair(std::string(), Image()));
         m_.shape.material = ref;
         return ref;
@@ -80,6 +83,7 @@ class ModelMaker {
     }
 
     MdlModel m_;
+    std::string imageType_; // the file type of the skins: ".bmp" or ".png"
     std::vector<std::pair<std::string, Image>> skins_, alternates_;
     std::map<std::string, Image> images_;
 };
@@ -137,7 +141,7 @@ Xf at(V3 p, V3 s) {
 // ---- the models ----
 
 void hero(DataTree& tree) {
-    ModelMaker mk("vop1.mdl");
+    ModelMaker mk("vop1.mdl", ".png");
     int root = mk.bone("body", -1, {0, -8, 0});
     int head = mk.bone("head", root, {0, 12, 0});
     int antenna = mk.bone("antenna", head, {0, 38, 0});
