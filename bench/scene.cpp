@@ -5,47 +5,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "gfx/vertex_formats.h"
 #include "platform/gpu/d3d8.h"
 #include "platform/gpu/d3dx8.h"
-#include "platform/os/window.h"
+#include "tests/support/headless_device.h"
 
 namespace {
-
-struct LitVertex {
-    float x, y, z, nx, ny, nz, u, v;
-};
-struct SpriteVertex {
-    float x, y, z;
-    D3DCOLOR colour;
-    float u, v;
-};
 
 constexpr int kMeshes = 20, kTrianglesPerMesh = 100, kQuads = 500;
 
 class Scene {
   public:
     bool open() {
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window_ = os::createWindow("scene benchmark", 640, 480, false);
-        d3d_ = window_ ? Direct3DCreate8(D3D_SDK_VERSION) : nullptr;
-        if (!d3d_) return false;
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = 640;
-        p.BackBufferHeight = 480;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.SwapEffect = D3DSWAPEFFECT_COPY;
-        p.hDeviceWindow = window_;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D16;
-        if (d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                               &device_) != D3D_OK)
-            return false;
+        if (!screen_.open("scene benchmark", 640, 480)) return false;
+        device_ = screen_.device;
         makeTexture();
         makeMesh();
         setUpView();
@@ -56,9 +32,7 @@ class Scene {
         if (mesh_) mesh_->Release();
         if (indices_) indices_->Release();
         if (texture_) texture_->Release();
-        if (device_) device_->Release();
-        if (d3d_) d3d_->Release();
-        os::destroyWindow(window_);
+        screen_.close();
     }
 
     void drawFrame() {
@@ -68,14 +42,14 @@ class Scene {
         device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
         device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
         device_->SetTexture(0, texture_);
-        device_->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+        device_->SetVertexShader(MESH_VERTEX_FVF);
         for (int i = 0; i < kMeshes; ++i) {
             D3DXMATRIX turn, move, world;
             D3DXMatrixRotationY(&turn, float(i) * 0.05f);
             D3DXMatrixTranslation(&move, float(i % 5) * 30 - 60, float(i / 5) * 25 - 40, 150);
             D3DXMatrixMultiply(&world, &turn, &move);
             device_->SetTransform(D3DTS_WORLD, &world);
-            device_->SetStreamSource(0, mesh_, sizeof(LitVertex));
+            device_->SetStreamSource(0, mesh_, sizeof(MeshVertex));
             device_->SetIndices(indices_, 0);
             device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, kTrianglesPerMesh * 3, 0,
                                           kTrianglesPerMesh);
@@ -87,7 +61,7 @@ class Scene {
         device_->SetRenderState(D3DRS_LIGHTING, FALSE);
         device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        device_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        device_->SetVertexShader(COLOURED_VERTEX_FVF);
         for (int i = 0; i < kQuads; ++i) {
             // Each billboard sets its own states, as the game's do.
             device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -95,11 +69,11 @@ class Scene {
             device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
             device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
             float x = float(i % 25) * 8 - 100, y = float(i / 25) * 6 - 60, z = 120;
-            const SpriteVertex quad[4] = {{x - 3, y + 3, z, 0x80ffc080, 0, 0},
-                                          {x + 3, y + 3, z, 0x80ffc080, 1, 0},
-                                          {x - 3, y - 3, z, 0x80ffc080, 0, 1},
-                                          {x + 3, y - 3, z, 0x80ffc080, 1, 1}};
-            device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SpriteVertex));
+            const ColouredVertex quad[4] = {{x - 3, y + 3, z, 0x80ffc080, 0, 0},
+                                            {x + 3, y + 3, z, 0x80ffc080, 1, 0},
+                                            {x - 3, y - 3, z, 0x80ffc080, 0, 1},
+                                            {x + 3, y - 3, z, 0x80ffc080, 1, 1}};
+            device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColouredVertex));
         }
         device_->EndScene();
         UINT w = 0, h = 0;
@@ -126,22 +100,21 @@ class Scene {
 
     // A fan-like disc of triangles facing the camera, with tilted normals.
     void makeMesh() {
-        std::vector<LitVertex> vertices;
+        std::vector<MeshVertex> vertices;
         std::vector<uint16_t> indices;
         for (int t = 0; t < kTrianglesPerMesh; ++t) {
             float a0 = float(t) * 0.0628f, a1 = float(t + 1) * 0.0628f;
             float r = 10;
-            LitVertex centre{0, 0, 0, 0, 0, -1, 0.5f, 0.5f};
-            LitVertex p1{r * std::cos(a1), r * std::sin(a1), 2, 0.3f, 0, -0.95f, 1, 0};
-            LitVertex p0{r * std::cos(a0), r * std::sin(a0), 2, 0, 0.3f, -0.95f, 0, 1};
-            for (const LitVertex& v : {centre, p1, p0}) {
+            MeshVertex centre{{0, 0, 0}, {0, 0, -1}, 0.5f, 0.5f};
+            MeshVertex p1{{r * std::cos(a1), r * std::sin(a1), 2}, {0.3f, 0, -0.95f}, 1, 0};
+            MeshVertex p0{{r * std::cos(a0), r * std::sin(a0), 2}, {0, 0.3f, -0.95f}, 0, 1};
+            for (const MeshVertex& v : {centre, p1, p0}) {
                 indices.push_back(uint16_t(vertices.size()));
                 vertices.push_back(v);
             }
         }
-        UINT bytes = UINT(vertices.size() * sizeof(LitVertex));
-        device_->CreateVertexBuffer(bytes, 0, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
-                                    D3DPOOL_MANAGED, &mesh_);
+        UINT bytes = UINT(vertices.size() * sizeof(MeshVertex));
+        device_->CreateVertexBuffer(bytes, 0, MESH_VERTEX_FVF, D3DPOOL_MANAGED, &mesh_);
         BYTE* data = nullptr;
         mesh_->Lock(0, 0, &data, 0);
         std::memcpy(data, vertices.data(), bytes);
@@ -176,9 +149,8 @@ class Scene {
         device_->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
     }
 
-    HWND window_ = nullptr;
-    IDirect3D8* d3d_ = nullptr;
-    IDirect3DDevice8* device_ = nullptr;
+    HeadlessDevice screen_;
+    IDirect3DDevice8* device_ = nullptr; // screen_'s
     IDirect3DTexture8* texture_ = nullptr;
     IDirect3DVertexBuffer8* mesh_ = nullptr;
     IDirect3DIndexBuffer8* indices_ = nullptr;

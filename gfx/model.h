@@ -43,10 +43,10 @@ class Model {
     Model(Model&&) = default;
     Model& operator=(Model&&) = default;
 
-    // Files are read from the model folder. A file that cannot be opened, or
+    // Files are read from the model folder. One that cannot be opened, or
     // that is damaged, prints "unable to open <name>" and ends the process
     // with exit code 1.
-    // The whole file; loads the skins its texture table names.
+    // The whole file, after loading the skins its texture table names.
     static ModelBuffer readFile(const std::string& fileName);
     static ModelBuffer readSequenceGroupFile(const std::string& fileName);
     // Reads the main file, its texture file and its sequence-group files into this record.

@@ -246,9 +246,13 @@ int Model::writeMeshTriangles(int m, ModelVertex* out) const {
             const Vec3& p = modelPoseScratch.transformedVertices[c.vertex];
             float light = modelPoseScratch.lightValues[c.normal];
             DWORD grey = static_cast<DWORD>(static_cast<int>(light * 200.0f + 55.0f)) & 0xff;
-            modelVertexScratch[k] = {p.x,          -p.y,
-                                     p.z,          0xff000000u | grey << 16 | grey << 8 | grey,
-                                     c.s * sScale, c.t * tScale};
+            ModelVertex& v = modelVertexScratch[k];
+            v.x = p.x;
+            v.y = -p.y;
+            v.z = p.z;
+            v.colour = 0xff000000u | grey << 16 | grey << 8 | grey;
+            v.u = c.s * sScale;
+            v.v = c.t * tScale;
         }
         triangles += appendRunTriangles(modelVertexScratch.data(), strip.count, strip.fan,
                                         out + 3 * triangles);

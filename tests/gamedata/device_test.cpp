@@ -21,7 +21,8 @@ namespace {
 IDirect3DDevice8* beginFromAbove(Vec3 target, float height) {
     IDirect3DDevice8* device = testDevice();
     if (!device) return nullptr;
-    D3DPRESENT_PARAMETERS params = testPresentParams(gameApp.window);
+    D3DPRESENT_PARAMETERS params =
+        HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
     device->Reset(&params);
     D3DXMATRIX view, projection;
     D3DXVECTOR3 eye(target.x, target.y + height, target.z - height * 0.2f),
@@ -128,7 +129,8 @@ TEST(OnTheDevice, TheFontWritesReadableText) {
     font.loadGlyphWidths("font_size.dat");
     os::changeFolder(previous);
     ASSERT_NE(font.texture, nullptr);
-    D3DPRESENT_PARAMETERS params = testPresentParams(gameApp.window);
+    D3DPRESENT_PARAMETERS params =
+        HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
     device->Reset(&params);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
     device->BeginScene();

@@ -175,7 +175,8 @@ TEST(OnTheDevice, ASceneOfEverything) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     modelFolder = "model";
-    D3DPRESENT_PARAMETERS params = testPresentParams(gameApp.window);
+    D3DPRESENT_PARAMETERS params =
+        HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
     params.BackBufferWidth = kShotWidth, params.BackBufferHeight = kShotHeight;
     ASSERT_EQ(device->Reset(&params), D3D_OK);
     gameApp.backBufferDesc.Width = kShotWidth, gameApp.backBufferDesc.Height = kShotHeight;

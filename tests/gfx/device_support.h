@@ -10,52 +10,31 @@
 
 #include "app/game_app.h"
 #include "platform/gpu/d3dx8.h"
-#include "platform/os/window.h"
+#include "tests/support/headless_device.h"
 
 constexpr UINT testWidth = 160, testHeight = 120;
 
-// A windowed back buffer of the test size with a depth buffer.
-inline D3DPRESENT_PARAMETERS testPresentParams(HWND window) {
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = testWidth;
-    params.BackBufferHeight = testHeight;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = window;
-    params.Windowed = TRUE;
-    params.EnableAutoDepthStencil = TRUE;
-    params.AutoDepthStencilFormat = D3DFMT_D16;
-    return params;
+// A headless window and device of that size made the application's, with
+// the interface scale of that back buffer, open until the program ends;
+// null when none can be had. Called once for each program.
+inline IDirect3DDevice8* makeApplicationDevice(UINT width, UINT height) {
+    static HeadlessDevice screen;
+    screen.open("gfx", width, height);
+    return screen.makeApplicationDevice();
 }
 
-// The application's device, made once for the test program; null when none
-// can be had.
+// The application's device of testWidth x testHeight, made once for the
+// test program.
 inline IDirect3DDevice8* testDevice() {
-    static IDirect3DDevice8* device = [] {
-        HWND window = os::createWindow("gfx test", testWidth, testHeight, false);
-        IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-        IDirect3DDevice8* made = nullptr;
-        D3DPRESENT_PARAMETERS params = testPresentParams(window);
-        if (window && direct3d &&
-            FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &made)))
-            made = nullptr;
-        gameApp.window = window;
-        gameApp.backBufferDesc.Width = testWidth;
-        gameApp.backBufferDesc.Height = testHeight;
-        return made;
-    }();
-    gameApp.device = device;
-    uiScaleX = testWidth * 0.001f;
-    uiScaleY = testHeight * 0.0013333333f;
+    static IDirect3DDevice8* device = makeApplicationDevice(testWidth, testHeight);
     return device;
 }
 
 // Clears to black and resets every state to the device's defaults, with
 // identity transforms: world coordinates -1..1 span the back buffer.
 inline void beginTestFrame(IDirect3DDevice8* device) {
-    D3DPRESENT_PARAMETERS params = testPresentParams(gameApp.window);
+    D3DPRESENT_PARAMETERS params =
+        HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
     device->Reset(&params);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);

@@ -2,23 +2,11 @@
 // and removal that moves later lights down.
 #include <gtest/gtest.h>
 
-#include "device_support.h"
-#include "gfx/lights.h"
-#include "test_support.h"
+#include "gfx_test.h"
 
 namespace {
 
-class LightListTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        device = testDevice();
-        if (!device) GTEST_SKIP() << "no device";
-    }
-    void TearDown() override { sceneLights.clear(); }
-
-    ScratchFolder folder;
-    IDirect3DDevice8* device = nullptr;
-};
+using LightListTest = GfxDeviceTest;
 
 D3DLIGHT8 pointLight(float x) {
     D3DLIGHT8 light{};

@@ -284,19 +284,24 @@ inline Files build(const Spec& spec) {
     return out;
 }
 
-// A flat square of two triangles in the model's x-y plane (z = 0), facing
-// +z, on one bone: a strip of four vertices.
-inline SubModel square(float half, uint8_t bone = 0) {
+// A flat rectangle of two triangles in the model's x-y plane (z = 0),
+// facing +z, on one bone: a strip of four vertices wound as model files wind
+// their outer faces. The texture's corners go to its corners.
+inline SubModel rectangle(float x0, float x1, float y0, float y1, uint8_t bone = 0) {
     SubModel m;
-    m.vertices = {{-half, -half, 0}, {half, -half, 0}, {-half, half, 0}, {half, half, 0}};
+    m.vertices = {{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0}};
     m.vertexBones.assign(4, bone);
     m.normals = {{0, 0, 1}};
     m.normalBones = {bone};
     Mesh mesh;
     mesh.normalCount = 1;
-    mesh.strips.push_back({false, {{0, 0, 0, 0}, {1, 0, 16, 0}, {2, 0, 0, 16}, {3, 0, 16, 16}}});
+    mesh.strips.push_back({false, {{0, 0, 0, 0}, {2, 0, 0, 16}, {1, 0, 16, 0}, {3, 0, 16, 16}}});
     m.meshes.push_back(mesh);
     return m;
+}
+
+inline SubModel square(float half, uint8_t bone = 0) {
+    return rectangle(-half, half, -half, half, bone);
 }
 
 // One root bone, the "idle" sequence without animation, one texture and a square.

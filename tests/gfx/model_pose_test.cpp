@@ -148,7 +148,7 @@ TEST(ModelPose, ScratchFitsModelsBeyondTheUsualLimits) {
     m.poseBodyPart();
     std::vector<ModelVertex> out(3 * m.vertexBufferTriangles());
     EXPECT_EQ(m.writeMeshTriangles(0, out.data()), 11998);
-    EXPECT_FLOAT_EQ(out[0].x, 199 + 10); // vertex 1 of the square, on the last bone
+    EXPECT_FLOAT_EQ(out[0].x, 199 - 10); // vertex 2 of the square, on the last bone
 }
 
 // The grey of the first vertex of a square with one normal, on a bone turned about x.
@@ -207,14 +207,15 @@ TEST(ModelPose, MeshTrianglesFlipYAndScaleTexels) {
     m.poseBodyPart();
     ModelVertex out[6];
     ASSERT_EQ(m.writeMeshTriangles(0, out), 2);
-    // Strip (0, 1, 2, 3) gives (1, 2, 0) and (1, 3, 2); vertex 1 is (10, -10, 0), s = 16, t = 0.
-    EXPECT_FLOAT_EQ(out[0].x, 10);
-    EXPECT_FLOAT_EQ(out[0].y, 10);
-    EXPECT_FLOAT_EQ(out[0].u, 1);
-    EXPECT_FLOAT_EQ(out[0].v, 0);
-    // Vertex 3 is (10, 10, 0), s = 16, t = 16.
-    EXPECT_FLOAT_EQ(out[4].y, -10);
-    EXPECT_FLOAT_EQ(out[4].v, 0.5f);
+    // Strip (0, 2, 1, 3) starts with vertex 2: (-10, 10, 0), s = 0, t = 16.
+    EXPECT_FLOAT_EQ(out[0].x, -10);
+    EXPECT_FLOAT_EQ(out[0].y, -10);
+    EXPECT_FLOAT_EQ(out[0].u, 0);
+    EXPECT_FLOAT_EQ(out[0].v, 0.5f);
+    // Vertex 1 is (10, -10, 0), s = 16, t = 0.
+    EXPECT_FLOAT_EQ(out[1].y, 10);
+    EXPECT_FLOAT_EQ(out[1].u, 1);
+    EXPECT_FLOAT_EQ(out[1].v, 0);
 }
 
 TEST(ModelPose, StripsAndFansToTriangles) {

@@ -136,3 +136,13 @@ TEST(FlipBookFiles, ImageListAndInfo) {
         EXPECT_FLOAT_EQ(frameTime, c.frameTime) << c.text;
     }
 }
+TEST(FlipBookFiles, MissingListOrInfoEndsTheProcess) {
+    ScratchFolder folder;
+    folder.write("mx/torch_tex.mx", "a.bmp\n");
+    MxMesh noInfo;
+    EXPECT_EXIT(noInfo.load("torch"), testing::ExitedWithCode(1), "");
+    MxMesh noList;
+    EXPECT_EXIT(noList.load("lamp"), testing::ExitedWithCode(1), "");
+    MxMesh climbing;
+    EXPECT_EXIT(climbing.load("../torch"), testing::ExitedWithCode(1), "");
+}

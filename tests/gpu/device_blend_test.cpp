@@ -208,12 +208,12 @@ TEST_F(DeviceTest, StageOneModulatesWithItsOwnTextureCoordinates) {
 
     // Set 0 points at the left texel, set 1 (stage 1's by default) at the right one.
     auto quad = [&](D3DCOLOR colour) {
-        const TwoTexVertex v[4] = {{-1, 1, 0.5f, colour, 0.25f, 0.5f, 0.75f, 0.5f},
-                                   {1, 1, 0.5f, colour, 0.25f, 0.5f, 0.75f, 0.5f},
-                                   {-1, -1, 0.5f, colour, 0.25f, 0.5f, 0.75f, 0.5f},
-                                   {1, -1, 0.5f, colour, 0.25f, 0.5f, 0.75f, 0.5f}};
-        device->SetVertexShader(kTwoTexFvf);
-        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TwoTexVertex));
+        const LevelVertex v[4] = {{-1, 1, 0.5f, colour, 0.25f, 0.5f, 0.75f, 0.5f},
+                                  {1, 1, 0.5f, colour, 0.25f, 0.5f, 0.75f, 0.5f},
+                                  {-1, -1, 0.5f, colour, 0.25f, 0.5f, 0.75f, 0.5f},
+                                  {1, -1, 0.5f, colour, 0.25f, 0.5f, 0.75f, 0.5f}};
+        device->SetVertexShader(LEVEL_VERTEX_FVF);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LevelVertex));
     };
     quad(0xff80ff40);
     EXPECT_COLOUR(pixel(20, 20), 0xff408020);

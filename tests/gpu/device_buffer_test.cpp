@@ -48,9 +48,9 @@ TEST(VertexFormat, SizesFollowTheComponents) {
 
 TEST_F(DeviceTest, DrawPrimitiveDrawsStripsFromTheStreamFromItsStartVertex) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    IDirect3DVertexBuffer8* vb = vertexBuffer(device, kRects, 8, kScreenFvf);
+    IDirect3DVertexBuffer8* vb = vertexBuffer(device, kRects, 8, SCREEN_VERTEX_FVF);
     ASSERT_NE(vb, nullptr);
-    device->SetVertexShader(kScreenFvf);
+    device->SetVertexShader(SCREEN_VERTEX_FVF);
     device->SetStreamSource(0, vb, sizeof(ScreenVertex));
     ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 2), D3D_OK);
     EXPECT_EQ(pixel(10, 10), 0xff000000u);
@@ -68,11 +68,11 @@ TEST_F(DeviceTest, DrawPrimitiveDrawsStripsFromTheStreamFromItsStartVertex) {
 
 TEST_F(DeviceTest, DrawIndexedPrimitiveReadsIndicesFromTheStartIndexOverTheBaseVertex) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    IDirect3DVertexBuffer8* vb = vertexBuffer(device, kRects, 8, kScreenFvf);
+    IDirect3DVertexBuffer8* vb = vertexBuffer(device, kRects, 8, SCREEN_VERTEX_FVF);
     const uint16_t lists[] = {9, 9, 9, 0, 1, 2, 2, 1, 3};
     IDirect3DIndexBuffer8* ib = indexBuffer(device, lists, 9);
     ASSERT_NE(ib, nullptr);
-    device->SetVertexShader(kScreenFvf);
+    device->SetVertexShader(SCREEN_VERTEX_FVF);
     device->SetStreamSource(0, vb, sizeof(ScreenVertex));
     device->SetIndices(ib, 4); // the green rectangle
     ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 3, 2), D3D_OK);
@@ -94,7 +94,8 @@ TEST_F(DeviceTest, DrawIndexedPrimitiveReadsIndicesFromTheStartIndexOverTheBaseV
 
 TEST_F(DeviceTest, BuffersRefuseLocksOutsideThemAndOtherIndexSizes) {
     IDirect3DVertexBuffer8* vb = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(96, 0, kColourFvf, D3DPOOL_SYSTEMMEM, &vb), D3D_OK);
+    ASSERT_EQ(device->CreateVertexBuffer(96, 0, COLOURED_VERTEX_FVF, D3DPOOL_SYSTEMMEM, &vb),
+              D3D_OK);
     BYTE* data = nullptr;
     EXPECT_EQ(vb->Lock(24, 72, &data, 0), D3D_OK);
     vb->Unlock();
@@ -102,7 +103,7 @@ TEST_F(DeviceTest, BuffersRefuseLocksOutsideThemAndOtherIndexSizes) {
     D3DVERTEXBUFFER_DESC desc;
     vb->GetDesc(&desc);
     EXPECT_EQ(desc.Size, 96u);
-    EXPECT_EQ(desc.FVF, kColourFvf);
+    EXPECT_EQ(desc.FVF, COLOURED_VERTEX_FVF);
     vb->Release();
 
     IDirect3DIndexBuffer8* ib = nullptr;

@@ -8,7 +8,7 @@ void drawScreenTriangle(bool clockwise, D3DCOLOR colour) {
     ScreenVertex a{8, 8, 0.5f, 1, colour, 0, 0}, b{56, 8, 0.5f, 1, colour, 0, 0},
         c{32, 40, 0.5f, 1, colour, 0, 0};
     const ScreenVertex v[3] = {a, clockwise ? b : c, clockwise ? c : b};
-    DeviceTest::device->SetVertexShader(kScreenFvf);
+    DeviceTest::device->SetVertexShader(SCREEN_VERTEX_FVF);
     DeviceTest::device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ScreenVertex));
 }
 
@@ -26,10 +26,10 @@ void setCamera(IDirect3DDevice8* device) {
 // A world triangle at depth z facing the camera; clockwise as seen from it
 // when `clockwise`.
 void drawWorldTriangle(bool clockwise, D3DCOLOR colour, float z = 10) {
-    ColourVertex a{-5, 5, z, colour, 0, 0}, b{5, 5, z, colour, 0, 0}, c{0, -5, z, colour, 0, 0};
-    const ColourVertex v[3] = {a, clockwise ? b : c, clockwise ? c : b};
-    DeviceTest::device->SetVertexShader(kColourFvf);
-    DeviceTest::device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ColourVertex));
+    ColouredVertex a{-5, 5, z, colour, 0, 0}, b{5, 5, z, colour, 0, 0}, c{0, -5, z, colour, 0, 0};
+    const ColouredVertex v[3] = {a, clockwise ? b : c, clockwise ? c : b};
+    DeviceTest::device->SetVertexShader(COLOURED_VERTEX_FVF);
+    DeviceTest::device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ColouredVertex));
 }
 
 } // namespace
@@ -149,7 +149,7 @@ TEST_F(DeviceTest, FlatShadingTakesTheFirstVertexColour) {
     const ScreenVertex v[3] = {{0, 0, 0.5f, 1, 0xffff0000, 0, 0},
                                {64, 0, 0.5f, 1, 0xff0000ff, 0, 0},
                                {0, 48, 0.5f, 1, 0xff0000ff, 0, 0}};
-    device->SetVertexShader(kScreenFvf);
+    device->SetVertexShader(SCREEN_VERTEX_FVF);
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ScreenVertex));
     EXPECT_EQ(pixel(30, 2), 0xffff0000u);
     EXPECT_EQ(pixel(2, 40), 0xffff0000u);

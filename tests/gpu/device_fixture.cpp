@@ -1,47 +1,19 @@
 #include "tests/gpu/device_fixture.h"
 
-#include "platform/os/window_internal.h"
-
-#include <cstdlib>
 #include <cstring>
 
-HWND DeviceTest::window = nullptr;
-IDirect3D8* DeviceTest::d3d = nullptr;
-IDirect3DDevice8* DeviceTest::device = nullptr;
+#include "platform/os/window_internal.h"
 
 D3DPRESENT_PARAMETERS DeviceTest::windowedParams(UINT width, UINT height) {
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = width;
-    p.BackBufferHeight = height;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_COPY;
-    p.hDeviceWindow = window;
-    p.Windowed = TRUE;
-    p.EnableAutoDepthStencil = TRUE;
-    p.AutoDepthStencilFormat = D3DFMT_D16;
-    return p;
+    return HeadlessDevice::windowedParams(window, width, height);
 }
 
 void DeviceTest::SetUpTestSuite() {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    window = os::createWindow("device test", int(kWidth), int(kHeight), false);
-    ASSERT_NE(window, nullptr);
-    d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS p = windowedParams();
-    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device),
-              D3D_OK);
+    ASSERT_TRUE(screen.open("device test", kWidth, kHeight));
 }
 
 void DeviceTest::TearDownTestSuite() {
-    if (device) device->Release();
-    if (d3d) d3d->Release();
-    os::destroyWindow(window);
-    device = nullptr;
-    d3d = nullptr;
-    window = nullptr;
+    screen.close();
 }
 
 void DeviceTest::SetUp() {
@@ -66,7 +38,7 @@ void DeviceTest::drawScreenRect(float x0, float y0, float x1, float y1, D3DCOLOR
                                {x1, y0, z, 1, colour, 1, 0},
                                {x0, y1, z, 1, colour, 0, 1},
                                {x1, y1, z, 1, colour, 1, 1}};
-    device->SetVertexShader(kScreenFvf);
+    device->SetVertexShader(SCREEN_VERTEX_FVF);
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ScreenVertex));
 }
 

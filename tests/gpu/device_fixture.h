@@ -7,36 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/vertex_formats.h"
 #include "platform/gpu/d3d8.h"
 #include "platform/gpu/d3dx8.h"
 #include "platform/os/window.h"
-
-// Pre-transformed: pixels, y down.
-struct ScreenVertex {
-    float x, y, z, rhw;
-    D3DCOLOR colour;
-    float u, v;
-};
-constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-struct ColourVertex {
-    float x, y, z;
-    D3DCOLOR colour;
-    float u, v;
-};
-constexpr DWORD kColourFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-struct NormalVertex {
-    float x, y, z, nx, ny, nz, u, v;
-};
-constexpr DWORD kNormalFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-
-struct TwoTexVertex {
-    float x, y, z;
-    D3DCOLOR colour;
-    float u0, v0, u1, v1;
-};
-constexpr DWORD kTwoTexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
+#include "tests/support/headless_device.h"
 
 class DeviceTest : public ::testing::Test {
   public:
@@ -55,9 +30,11 @@ class DeviceTest : public ::testing::Test {
     // A texture of one level filled with one ARGB colour.
     static IDirect3DTexture8* solidTexture(D3DFORMAT format, uint32_t texel, UINT levels = 1);
 
-    static HWND window;
-    static IDirect3D8* d3d;
-    static IDirect3DDevice8* device;
+    // The shared window and device, and its parts by their short names.
+    static inline HeadlessDevice screen;
+    static inline HWND& window = screen.window;
+    static inline IDirect3D8*& d3d = screen.d3d;
+    static inline IDirect3DDevice8*& device = screen.device;
 };
 
 // True when every channel of a and b differs by at most `tolerance`.

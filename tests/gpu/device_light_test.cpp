@@ -26,21 +26,21 @@ void lookAlongZ(IDirect3DDevice8* device) {
 // seen with a small square.
 void drawLitSquare(IDirect3DDevice8* device, float h = 20) {
     const float z = 10;
-    const NormalVertex v[4] = {{-h, h, z, 0, 0, -1, 0, 0},
-                               {h, h, z, 0, 0, -1, 1, 0},
-                               {-h, -h, z, 0, 0, -1, 0, 1},
-                               {h, -h, z, 0, 0, -1, 1, 1}};
-    device->SetVertexShader(kNormalFvf);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(NormalVertex));
+    const MeshVertex v[4] = {{{-h, h, z}, {0, 0, -1}, 0, 0},
+                             {{h, h, z}, {0, 0, -1}, 1, 0},
+                             {{-h, -h, z}, {0, 0, -1}, 0, 1},
+                             {{h, -h, z}, {0, 0, -1}, 1, 1}};
+    device->SetVertexShader(MESH_VERTEX_FVF);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(MeshVertex));
 }
 
 void drawColouredSquare(IDirect3DDevice8* device, D3DCOLOR colour, float z = 10) {
-    const ColourVertex v[4] = {{-20, 20, z, colour, 0, 0},
-                               {20, 20, z, colour, 1, 0},
-                               {-20, -20, z, colour, 0, 1},
-                               {20, -20, z, colour, 1, 1}};
-    device->SetVertexShader(kColourFvf);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ColourVertex));
+    const ColouredVertex v[4] = {{-20, 20, z, colour, 0, 0},
+                                 {20, 20, z, colour, 1, 0},
+                                 {-20, -20, z, colour, 0, 1},
+                                 {20, -20, z, colour, 1, 1}};
+    device->SetVertexShader(COLOURED_VERTEX_FVF);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(ColouredVertex));
 }
 
 D3DMATERIAL8 greyMaterial(float diffuse, float ambient) {

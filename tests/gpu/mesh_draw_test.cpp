@@ -53,7 +53,7 @@ TEST_F(MeshDrawTest, DrawSubsetDrawsOnlyThatMaterialsFaces) {
 
 TEST_F(MeshDrawTest, MeshWithoutDeviceCannotDraw) {
     ID3DXMesh* mesh = nullptr;
-    ASSERT_EQ(D3DXCreateMeshFVF(1, 3, 0, kNormalFvf, nullptr, &mesh), D3D_OK);
+    ASSERT_EQ(D3DXCreateMeshFVF(1, 3, 0, MESH_VERTEX_FVF, nullptr, &mesh), D3D_OK);
     EXPECT_EQ(mesh->DrawSubset(0), D3DERR_INVALIDCALL);
     IDirect3DDevice8* owner = nullptr;
     EXPECT_EQ(mesh->GetDevice(&owner), D3DERR_INVALIDCALL);

@@ -1,0 +1,64 @@
+// One world frame's worth of the graphics resources: a level mesh with its
+// light map and 300 camera-facing billboards.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/scene.h"
+#include "gfx/billboard.h"
+#include "gfx/level_mesh.h"
+#include "gfx/texture_cache.h"
+#include "gfx_support.h"
+
+static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
+    static IDirect3DDevice8* device = makeApplicationDevice(640, 480);
+    if (!device) {
+        state.SkipWithError("no device");
+        return;
+    }
+    ScratchFolder folder;
+    // A level of 40 x 40 squares (3200 faces); its light-map mesh has the same faces.
+    folder.write("xfiles/level1_1.x", gridMeshText(40, 300, "floor.bmp"));
+    folder.write("xfiles/level1_shadow.x", gridMeshText(40, 300, "shadow1.bmp"));
+    writeBmp("xfiles/floor.bmp", 4, 4, solid(0xffc0a080));
+    writeBmp("textures/shadow1.bmp", 4, 4, solid(0xff808080));
+    writeTga("textures/glow.tga", 4, 4, solid(0x80ffffff));
+    LevelMesh level;
+    level.lightMapMeshName = "level1_shadow.x";
+    level.load("level1_1.x", "shadow1.bmp");
+
+    spriteTextureCache.load(device, "textures", "glow.tga");
+    std::vector<std::unique_ptr<Billboard>> billboards;
+    for (int i = 0; i < 300; ++i)
+        billboards.push_back(std::make_unique<Billboard>(
+            static_cast<float>(i % 20 * 30 - 300), 10.0f, static_cast<float>(i / 20 * 30 - 200),
+            8.0f, 8.0f, "glow", "tga", D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE,
+            D3DTOP_MODULATE, 255.0f, 200.0f, 100.0f, 255.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.05f, 9999,
+            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1));
+
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, 640.0f / 480.0f, 1, 1100);
+    ObjectFrame camera;
+    camera.position.set(0, 150, -400);
+    camera.turnToward(camera.forward, Vec3(0, 0, 0));
+    for (auto _ : state) {
+        beginScene(device, camera);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        level.draw(device);
+        resetWorldTransform();
+        device->SetVertexShader(COLOURED_VERTEX_FVF);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        for (auto& b : billboards) {
+            b->animate(0.016f);
+            b->drawFacing(camera, device);
+        }
+        endScene(device);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    level.release();
+    spriteTextureCache.clear();
+    releaseMeshCache();
+}
+BENCHMARK(BM_LevelMeshAnd300Billboards)->Unit(benchmark::kMillisecond);

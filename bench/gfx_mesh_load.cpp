@@ -1,0 +1,25 @@
+// Loading a 20,000-triangle .x file into the mesh cache: parse, sort, axis
+// change, normals, smoothing and bounds.
+#include <benchmark/benchmark.h>
+
+#include "gfx/mesh.h"
+#include "gfx_support.h"
+
+static void BM_LoadMesh20000Triangles(benchmark::State& state) {
+    static IDirect3DDevice8* device = makeApplicationDevice(64, 64);
+    if (!device) {
+        state.SkipWithError("no device");
+        return;
+    }
+    ScratchFolder folder;
+    folder.write("xfiles/grid.x", gridMeshText(100, 500, "floor.bmp"));
+    for (auto _ : state) {
+        releaseMeshCache();
+        Mesh mesh;
+        mesh.init();
+        mesh.load("grid.x");
+        benchmark::DoNotOptimize(mesh.d3dMesh);
+    }
+    releaseMeshCache();
+}
+BENCHMARK(BM_LoadMesh20000Triangles)->Unit(benchmark::kMillisecond);

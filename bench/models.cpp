@@ -1,0 +1,140 @@
+// One frame of skeletal models: 40 models of 1,000 triangles each, on 20
+// animated bones, advanced, posed, lit and turned into triangle lists; then
+// the same with drawing through the device into a 640 x 480 back buffer.
+// Reading the back buffer at the end of a drawn frame waits for the drawing
+// to finish, so the time is the whole frame's.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/game_app.h"
+#include "platform/gpu/d3dx8.h"
+#include "tests/gfx/model_builder.h"
+#include "tests/support/headless_device.h"
+
+namespace {
+
+constexpr int kModels = 40, kBones = 20, kFrames = 30;
+constexpr int kRows = 26, kColumns = 21; // 25 strips of 40 triangles
+
+// A tube of 1,000 triangles standing on a chain of bones that sway about x.
+mdl::Spec thousandTriangles() {
+    mdl::Spec s;
+    s.bones.resize(kBones);
+    mdl::Sequence& idle = s.sequences.emplace_back();
+    idle.frameRate = 15;
+    idle.frameCount = kFrames;
+    idle.blends.assign(1, std::vector<mdl::BoneAnimation>(kBones));
+    for (int b = 0; b < kBones; ++b) {
+        s.bones[b].parent = b - 1;
+        s.bones[b].value[2] = b == 0 ? 0.0f : 2.0f;
+        s.bones[b].scale[3] = 0.001f;
+        mdl::Run run{{}, kFrames};
+        for (int f = 0; f < kFrames; ++f)
+            run.values.push_back(static_cast<int16_t>(100 * std::sin(f * 0.2f + b * 0.3f)));
+        idle.blends[0][b][3] = {run};
+    }
+    s.textures.resize(1);
+
+    mdl::SubModel m;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            float a = 6.2831853f * c / (kColumns - 1);
+            m.vertices.push_back({3 * std::cos(a), 3 * std::sin(a), 0});
+            m.normals.push_back({std::cos(a), std::sin(a), 0});
+            auto bone = static_cast<uint8_t>(r * kBones / kRows);
+            m.vertexBones.push_back(bone);
+            m.normalBones.push_back(bone);
+        }
+    mdl::Mesh& mesh = m.meshes.emplace_back();
+    mesh.normalCount = kRows * kColumns;
+    for (int r = 0; r + 1 < kRows; ++r) {
+        mdl::Strip& strip = mesh.strips.emplace_back();
+        for (int c = 0; c < kColumns; ++c)
+            for (int row : {r + 1, r}) {
+                auto i = static_cast<int16_t>(row * kColumns + c);
+                strip.vertices.push_back(
+                    {i, i, static_cast<int16_t>(c), static_cast<int16_t>(row)});
+            }
+    }
+    s.bodyParts.push_back({1, {m}});
+    return s;
+}
+
+std::vector<Model> makeModels() {
+    mdl::Files files = mdl::build(thousandTriangles());
+    std::vector<Model> models(kModels);
+    for (int i = 0; i < kModels; ++i) {
+        mdl::attach(models[i], files);
+        models[i].setUp(static_cast<float>(i % 8) * 12 - 42, 0, static_cast<float>(i / 8) * 12);
+        models[i].frame = static_cast<float>(i % kFrames);
+        models[i].enabled = 1;
+    }
+    return models;
+}
+
+void BM_PoseModels(benchmark::State& state) {
+    gameApp.device = nullptr;
+    std::vector<Model> models = makeModels();
+    std::vector<ModelVertex> triangles(3 * models[0].vertexBufferTriangles());
+    for (auto _ : state) {
+        for (Model& m : models) {
+            m.animate(0.016f);
+            m.update(0.016f);
+            m.computeBoneMatrices();
+            m.prepareLighting();
+            m.selectBodyPartMesh(0);
+            m.poseBodyPart();
+            benchmark::DoNotOptimize(m.writeMeshTriangles(0, triangles.data()));
+        }
+    }
+    state.counters["triangles"] = kModels * 1000;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PoseModels)->Unit(benchmark::kMillisecond);
+
+// The camera above and behind the rows of models, as the game looks at its maze.
+void setUpView(IDirect3DDevice8* device) {
+    D3DXVECTOR3 eye(0, 90, -60), at(0, 0, 40), up(0, 1, 0);
+    D3DXMATRIX view, projection;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, 640.0f / 480.0f, 1, 1100);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+}
+
+void BM_PoseAndDrawModels(benchmark::State& state) {
+    HeadlessDevice screen;
+    if (!screen.open("model benchmark", 640, 480)) {
+        screen.close();
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    IDirect3DDevice8* device = screen.device;
+    gameApp.device = device;
+    {
+        std::vector<Model> models = makeModels();
+        std::vector<uint32_t> pixels;
+        setUpView(device);
+        for (auto _ : state) {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff336699, 1, 0);
+            device->BeginScene();
+            for (Model& m : models) {
+                m.animate(0.016f);
+                m.update(0.016f);
+                m.drawIfEnabled(device);
+            }
+            device->EndScene();
+            UINT w = 0, h = 0;
+            device->readBackBuffer(pixels, w, h);
+        }
+    }
+    gameApp.device = nullptr;
+    screen.close();
+    state.counters["triangles"] = kModels * 1000;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PoseAndDrawModels)->Unit(benchmark::kMillisecond);
+
+} // namespace

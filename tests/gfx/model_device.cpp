@@ -1,0 +1,116 @@
+#include "tests/gfx/model_device.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/game_app.h"
+#include "gfx/model.h"
+#include "gfx/texture_cache.h"
+#include "platform/gpu/d3dx8.h"
+
+D3DMATRIX ModelDeviceTest::viewProjection{};
+
+void ModelDeviceTest::SetUpTestSuite() {
+    ASSERT_TRUE(screen.open("model test", kSize, kSize));
+}
+
+void ModelDeviceTest::TearDownTestSuite() {
+    screen.close();
+}
+
+void ModelDeviceTest::SetUp() {
+    ASSERT_NE(device, nullptr);
+    D3DPRESENT_PARAMETERS p = HeadlessDevice::windowedParams(window, kSize, kSize);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+    gameApp.device = device;
+}
+
+void ModelDeviceTest::TearDown() {
+    clearModelCache();
+    modelTextureCache.clear();
+    currentTexture = nullptr;
+    modelFolder = "model";
+    gameApp.device = nullptr;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+}
+
+void ModelDeviceTest::look(const Vec3& eye, const Vec3& at, const Vec3& up, float fov) {
+    D3DXVECTOR3 e(eye.x, eye.y, eye.z), a(at.x, at.y, at.z), u(up.x, up.y, up.z);
+    D3DXMATRIX view, projection;
+    D3DXMatrixLookAtLH(&view, &e, &a, &u);
+    D3DXMatrixPerspectiveFovLH(&projection, fov, 1.0f, 1.0f, 1000.0f);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    D3DXMATRIX both;
+    D3DXMatrixMultiply(&both, &view, &projection);
+    viewProjection = both;
+}
+
+void ModelDeviceTest::project(const Vec3& p, float& x, float& y) {
+    const auto& m = viewProjection.m;
+    float cx = p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0];
+    float cy = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1];
+    float w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
+    x = (cx / w + 1) * 0.5f * kSize;
+    y = (1 - cy / w) * 0.5f * kSize;
+}
+
+std::vector<uint32_t> ModelDeviceTest::backBuffer() {
+    std::vector<uint32_t> argb;
+    UINT w = 0, h = 0;
+    if (!device->readBackBuffer(argb, w, h) || w != kSize || h != kSize) argb.clear();
+    return argb;
+}
+
+uint32_t ModelDeviceTest::pixel(UINT x, UINT y) {
+    std::vector<uint32_t> argb = backBuffer();
+    return argb.empty() ? 0 : argb[size_t(y) * kSize + x];
+}
+
+int ModelDeviceTest::coveredPixels() {
+    int n = 0;
+    for (uint32_t p : backBuffer())
+        n += !closeColour(p, kBackground);
+    return n;
+}
+
+std::filesystem::path ModelDeviceTest::folder() {
+    if (folder_.empty()) folder_ = freshTestFolder();
+    return folder_;
+}
+
+std::filesystem::path freshTestFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("tobrik-model-" + std::to_string(getpid()) + "-" + info->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> solidTga(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 2; // uncompressed true colour
+    tga[12] = 2;
+    tga[14] = 2;
+    tga[16] = 24;
+    for (int i = 0; i < 4; ++i)
+        tga.insert(tga.end(), {b, g, r});
+    return tga;
+}
+
+bool closeColour(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+        if (d < -tolerance || d > tolerance) return false;
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+// A window and device shared by the model drawing tests, set as the
+// application's device; each test starts from a Reset and a cleared
+// back buffer, with the model folder and texture cache emptied afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/types.h"
+#include "platform/gpu/d3d8.h"
+#include "tests/support/headless_device.h"
+
+class ModelDeviceTest : public ::testing::Test {
+  public:
+    static constexpr UINT kSize = 64;
+    static constexpr uint32_t kBackground = 0xff000040;
+
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // View from eye toward at, with a vertical field of view in radians.
+    static void look(const Vec3& eye, const Vec3& at, const Vec3& up, float fov);
+    // Where a world point lands in the back buffer under the last look.
+    static void project(const Vec3& world, float& x, float& y);
+    static std::vector<uint32_t> backBuffer();
+    static uint32_t pixel(UINT x, UINT y);
+    // Back-buffer pixels that differ from the background.
+    static int coveredPixels();
+
+    // A fresh folder for the test's files; removed after the test.
+    std::filesystem::path folder();
+
+    // The shared window and device, and its parts by their short names.
+    static inline HeadlessDevice screen;
+    static inline HWND& window = screen.window;
+    static inline IDirect3D8*& d3d = screen.d3d;
+    static inline IDirect3DDevice8*& device = screen.device;
+    static D3DMATRIX viewProjection;
+
+  private:
+    std::filesystem::path folder_;
+};
+
+// An empty folder named after the running test.
+std::filesystem::path freshTestFolder();
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// A 2 x 2 uncompressed true-colour TGA image of one colour.
+std::vector<uint8_t> solidTga(uint8_t r, uint8_t g, uint8_t b);
+
+bool closeColour(uint32_t a, uint32_t b, int tolerance = 3);
+
+#define EXPECT_COLOUR(actual, expected)                                                            \
+    EXPECT_PRED2([](uint32_t a, uint32_t b) { return closeColour(a, b); }, actual, expected)
