@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "art.h"
@@ -30,6 +31,11 @@ class Shop {
         m.diffuse = diffuse;
         m.texture = file;
         return g.material = g.addMaterial(m);
+    }
+    // A material with a texture painted for an earlier mesh.
+    int reuse(Geometry& g, const std::string& file) {
+        if (!written_.count(file)) throw std::logic_error(file + " used before it was painted");
+        return material(g, file, nullptr);
     }
     void mesh(const std::string& name, const Geometry& g) { tree_.writeMesh("xfiles/" + name, g); }
 
@@ -243,7 +249,7 @@ void writeThorns(Shop& shop) {
                 addCylinder(g, Xf::translate({x, -0.5f, z}) * Xf::scale({radius, h + 0.5f, radius}),
                             1, 0, 10, kAll, true, false, kAll);
             }
-        shop.material(g, "thorns_plate.jpg", [] { return Image(); });
+        shop.reuse(g, "thorns_plate.jpg");
         addBox(g, Xf::translate({0, -0.45f, 0}) * Xf::scale({9.0f, 0.8f, 9.0f}), kAll);
         shop.mesh(name, g);
     };
@@ -281,7 +287,7 @@ void writePropeller(Shop& shop) {
         // Extruded in x-z, then stood up: its length along y, its depth along z
         // (deep enough to read as a beam from the camera above).
         addExtrusion(g, Xf::rotateX(-kPi / 2), outline, -1.8f, 1.8f, kAll, kAll);
-        shop.material(g, "hub.jpg", [] { return Image(); });
+        shop.reuse(g, "hub.jpg");
         addCylinder(
             g, Xf::translate({0, 0, -0.8f}) * Xf::rotateX(kPi / 2) * Xf::scale({1.4f, 1.6f, 1.4f}),
             1, 0.8f, 14, kAll, true, true, kAll);
