@@ -140,12 +140,12 @@ void writeBullets(DataTree& tree) {
 void writeShadesAndDots(DataTree& tree) {
     // Dots of the maze: a warm orb with a bright centre and a clean edge.
     Image dot = radial(64, 64, [](float r, float) {
-        float body = clamp01((0.62f - r) / 0.06f);
+        float body = clamp01((0.78f - r) / 0.06f);
         float halo = std::pow(clamp01(1 - r), 2) * 0.55f;
-        Rgba c = mix(hex(0xff9010), hex(0xfff6a0), clamp01(1.2f - r * 1.6f));
+        Rgba c = mix(hex(0xff9010), hex(0xfff6a0), clamp01(1.3f - r * 1.4f));
         return withAlpha(c, clamp01(body + halo));
     });
-    fillEllipse(dot, 26, 24, 7, 5, solid(hex(0xffffff, 0.8f)));
+    fillEllipse(dot, 24, 22, 9, 6, solid(hex(0xffffff, 0.8f)));
     tree.writeImage("textures/fire_ball.tga", dot);
     tree.writeImage("textures/pointGlow_1.tga", glow(64, hex(0x806018), 0.2f, 1.0f));
     tree.writeImage("textures/star.tga", sparkle(64, hex(0xffe070), 4, 0.1f, 0));

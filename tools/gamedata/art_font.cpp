@@ -54,8 +54,9 @@ void writeFont(DataTree& tree, Typeface& face) {
                 float cover = g.coverage[y * g.width + x] / 255.0f;
                 if (cover > 0) blendPixel(atlas, penX + g.left + x, top + y, hex(0xffffff), cover);
             }
-        float width =
-            std::min<float>(kCellWidth, std::ceil(g.advance + kRim + std::max(0, -g.left)));
+        // Room for the advance and for any part of the glyph (and its rim) beyond it.
+        float right = std::max<float>(g.advance, g.left + g.width + kRim);
+        float width = std::min<float>(kCellWidth, std::ceil(right + kRim + std::max(0, -g.left)));
         char line[32];
         std::snprintf(line, sizeof line, "%.6f\n", width / kCellWidth);
         widths += line;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "art.h"
@@ -30,6 +31,11 @@ class Shop {
         m.diffuse = diffuse;
         m.texture = file;
         return g.material = g.addMaterial(m);
+    }
+    // A material with a texture painted for an earlier mesh.
+    int reuse(Geometry& g, const std::string& file) {
+        if (!written_.count(file)) throw std::logic_error(file + " used before it was painted");
+        return material(g, file, nullptr);
     }
     void mesh(const std::string& name, const Geometry& g) { tree_.writeMesh("xfiles/" + name, g); }
 
@@ -65,6 +71,20 @@ Image capPaint(const std::vector<Point>& unit, Rgba colour, int size,
                solid(scaled(colour, 0.55f)));
     if (extra) extra(img, size, face, 0);
     return img;
+}
+
+// A box with one texture on its sides and another on its top.
+Geometry texturedBox(Shop& shop, const std::string& side, const std::function<Image()>& paintSide,
+                     const std::string& top, const std::function<Image()>& paintTop, V3 size,
+                     float y0 = 0) {
+    Geometry g;
+    shop.material(g, side, paintSide);
+    shop.material(g, top, paintTop);
+    g.material = 0;
+    addBox(g, Xf::translate({0, y0 + size.y / 2, 0}) * Xf::scale(size), kAll);
+    for (Triangle& t : g.triangles)
+        if (g.vertices[t.a].normal.y > 0.5f) t.material = 1;
+    return g;
 }
 
 // ---- bonuses: unlit, about 6 units across, centred on the origin ----
@@ -106,8 +126,8 @@ void writeBonuses(Shop& shop) {
         shop.material(g, "bullet_brass.jpg", [] {
             return roundBar(128, 64, emblemColour(Emblem::DoubleBullet), 0.75f, 0);
         });
-        for (float x : {-1.2f, 1.2f})
-            addBullet(g, Xf::translate({x, 0, 0}), 0.95f, 5.4f);
+        for (float x : {-1.5f, 1.5f})
+            addBullet(g, Xf::translate({x, 0, 0}), 1.2f, 6.2f);
         shop.mesh("2bullet1.x", g);
     }
     {
@@ -151,8 +171,8 @@ void writeBonuses(Shop& shop) {
         std::vector<Point2> drop; // round below, drawn to a point at the top
         for (int i = 0; i <= 16; ++i) {
             float t = kPi * i / 16;
-            drop.push_back({1.9f * std::sin(t) * std::pow(std::max(0.0f, std::cos(t / 2)), 0.7f),
-                            1.8f - 3.6f * std::cos(t / 2)});
+            drop.push_back({2.6f * std::sin(t) * std::pow(std::max(0.0f, std::cos(t / 2)), 0.7f),
+                            2.4f - 4.8f * std::cos(t / 2)});
         }
         // Laid flat with the point leading along +z, and a little squashed.
         addLathe(g, Xf::scale({1, 0.65f, 1}) * Xf::rotateX(kPi / 2) * Xf::translate({0, -0.3f, 0}),
@@ -229,7 +249,7 @@ void writeThorns(Shop& shop) {
                 addCylinder(g, Xf::translate({x, -0.5f, z}) * Xf::scale({radius, h + 0.5f, radius}),
                             1, 0, 10, kAll, true, false, kAll);
             }
-        shop.material(g, "thorns_plate.jpg", [] { return Image(); });
+        shop.reuse(g, "thorns_plate.jpg");
         addBox(g, Xf::translate({0, -0.45f, 0}) * Xf::scale({9.0f, 0.8f, 9.0f}), kAll);
         shop.mesh(name, g);
     };
@@ -267,7 +287,7 @@ void writePropeller(Shop& shop) {
         // Extruded in x-z, then stood up: its length along y, its depth along z
         // (deep enough to read as a beam from the camera above).
         addExtrusion(g, Xf::rotateX(-kPi / 2), outline, -1.8f, 1.8f, kAll, kAll);
-        shop.material(g, "hub.jpg", [] { return Image(); });
+        shop.reuse(g, "hub.jpg");
         addCylinder(
             g, Xf::translate({0, 0, -0.8f}) * Xf::rotateX(kPi / 2) * Xf::scale({1.4f, 1.6f, 1.4f}),
             1, 0.8f, 14, kAll, true, true, kAll);
@@ -278,15 +298,19 @@ void writePropeller(Shop& shop) {
 void writeDoors(Shop& shop) {
     // One leaf: from its origin back to x = -5, so two leaves facing each
     // other close a corridor when both stand at its centre.
-    Geometry g;
-    shop.material(g, "door.jpg", [] {
-        Image img = metal(128, 128, hex(0x4a5866), 2, 41);
-        Image stripe = hazard(24, 128, hex(0xf0c020), hex(0x202020), 10);
-        drawImage(img, stripe, 104, 0);
-        bevel(img, 5, 0.4f);
-        return img;
-    });
-    addBox(g, Xf::translate({-2.5f, 5.5f, 0}) * Xf::scale({5, 11, 1.2f}), kAll);
+    // Seen from above, a leaf is its top: warning stripes.
+    Geometry g = texturedBox(
+        shop, "door.jpg",
+        [] {
+            Image img = metal(128, 128, hex(0x4a5866), 2, 41);
+            Image stripe = hazard(24, 128, hex(0xf0c020), hex(0x202020), 10);
+            drawImage(img, stripe, 104, 0);
+            bevel(img, 5, 0.4f);
+            return img;
+        },
+        "door_top.jpg", [] { return hazard(128, 32, hex(0xf0c020), hex(0x202020), 12); },
+        V3(5, 11, 1.6f));
+    g.transform(Xf::translate({-2.5f, 0, 0}));
     shop.mesh("doors1_2.x", g);
 }
 
@@ -391,7 +415,7 @@ void writeOtherTraps(Shop& shop) {
         // The electric trap is drawn at a fifth of its size, hovering at 5.
         Geometry g;
         shop.material(g, "etrap_core.jpg", [] {
-            Image img = rock(128, 64, hex(0x80d0ff), hex(0x1840a0), 71);
+            Image img = rock(128, 64, hex(0xc0f0ff), hex(0x3078e0), 71);
             return img;
         });
         addSphere(g, Xf::scale(11), 20, 10, kAll);
@@ -464,20 +488,6 @@ void writeOtherTraps(Shop& shop) {
 }
 
 // ---- blocks (destructible, 9 high) and walls (12 high) ----
-
-// A box with one texture on its sides and another on its top.
-Geometry texturedBox(Shop& shop, const std::string& side, const std::function<Image()>& paintSide,
-                     const std::string& top, const std::function<Image()>& paintTop, V3 size,
-                     float y0 = 0) {
-    Geometry g;
-    shop.material(g, side, paintSide);
-    shop.material(g, top, paintTop);
-    g.material = 0;
-    addBox(g, Xf::translate({0, y0 + size.y / 2, 0}) * Xf::scale(size), kAll);
-    for (Triangle& t : g.triangles)
-        if (g.vertices[t.a].normal.y > 0.5f) t.material = 1;
-    return g;
-}
 
 void writeBlocks(Shop& shop) {
     // Five families of five: crates, ice, mossy stone, steel, bricks. The
@@ -555,11 +565,12 @@ void writeBlocks(Shop& shop) {
         uint32_t seed = 300 + v;
         for (Vertex& vert : g.vertices) {
             V3 d = vert.pos;
-            float a = std::atan2(d.z, d.x) / (2 * kPi) + 0.5f,
-                  b = std::acos(std::max(-1.0f, std::min(1.0f, d.y))) / kPi;
-            float bump = 0.75f + 0.5f * fractalNoise(a, b, 3, 3, seed);
+            // Noise of the point on the sphere, so that equal points bulge alike.
+            float bump = 0.75f + 0.25f * (valueNoise(d.x * 1.5f + 4, d.z * 1.5f + 4, 64, seed) +
+                                          valueNoise(d.y * 1.5f + 4, d.x * 1.5f + 4, 64, seed + 1));
             vert.pos = V3(d.x * 4.6f * bump, (d.y + 0.9f) * 4.4f * bump, d.z * 4.6f * bump);
         }
+        smoothNormals(g);
         shop.mesh("stone1_" + n + ".x", g);
     }
 }

@@ -6,83 +6,16 @@
 // above the floor (the boss 10), so feet stand near y = -41 (the boss -83).
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "art.h"
 #include "materials.h"
+#include "model_builder.h"
 #include "rng.h"
 
 namespace {
 
 const UvRect kAll{0, 0, 1, 1};
-
-// Builds one model: bones, skins (with an optional second family) and shape.
-class ModelMaker {
-  public:
-    explicit ModelMaker(const std::string& name) { m_.name = name; }
-
-    int bone(const std::string& name, int parent, V3 pivot) {
-        m_.bones.push_back({name, parent, pivot});
-        return static_cast<int>(m_.bones.size()) - 1;
-    }
-    // A skin reference with its image, and the image the second family shows
-    // in its place (none: the same image). Makes it current for added shapes.
-    int skin(const std::string& stem, const Image& image, const Image* second = nullptr) {
-        Material mat;
-        mat.texture = stem;
-        int ref = m_.shape.addMaterial(mat);
-        skins_.push_back({stem + ".bmp", image});
-        alternates_.push_back(second ? std::make_pair(stem + "_2.bmp", *second)
-                                     : std::make_pair(std::string(), Image()));
-        m_.shape.material = ref;
-        return ref;
-    }
-    void use(int skinRef, int boneIndex) {
-        m_.shape.material = skinRef;
-        m_.shape.bone = boneIndex;
-    }
-    Geometry& shape() { return m_.shape; }
-    MdlSequence& sequence(const std::string& label, float fps, int frames, int group = 0) {
-        MdlSequence s;
-        s.label = label, s.fps = fps, s.frames = frames, s.group = group;
-        s.keys.resize(m_.bones.size());
-        m_.sequences.push_back(s);
-        return m_.sequences.back();
-    }
-    MdlModel& model() { return m_; }
-
-    void write(DataTree& tree) {
-        // Family 0 takes the first images; family 1 the alternates where given.
-        std::vector<int> first, second;
-        for (size_t r = 0; r < skins_.size(); ++r) {
-            first.push_back(addTexture(skins_[r].first, skins_[r].second));
-            second.push_back(first.back());
-        }
-        bool twoFamilies = false;
-        for (size_t r = 0; r < alternates_.size(); ++r)
-            if (!alternates_[r].first.empty()) {
-                second[r] = addTexture(alternates_[r].first, alternates_[r].second);
-                twoFamilies = true;
-            }
-        m_.skinFamilies = {first};
-        if (twoFamilies) m_.skinFamilies.push_back(second);
-        for (const MdlTexture& t : m_.textures)
-            tree.writeImage("model/" + t.name, images_.at(t.name));
-        tree.writeModel("model", m_);
-    }
-
-  private:
-    int addTexture(const std::string& file, const Image& img) {
-        m_.textures.push_back({file, img.width(), img.height(), 0});
-        images_[file] = img;
-        return static_cast<int>(m_.textures.size()) - 1;
-    }
-
-    MdlModel m_;
-    std::vector<std::pair<std::string, Image>> skins_, alternates_;
-    std::map<std::string, Image> images_;
-};
 
 // ---- skins ----
 
@@ -137,7 +70,7 @@ Xf at(V3 p, V3 s) {
 // ---- the models ----
 
 void hero(DataTree& tree) {
-    ModelMaker mk("vop1.mdl");
+    ModelMaker mk("vop1.mdl", ".png");
     int root = mk.bone("body", -1, {0, -8, 0});
     int head = mk.bone("head", root, {0, 12, 0});
     int antenna = mk.bone("antenna", head, {0, 38, 0});
@@ -297,15 +230,15 @@ void monster3(DataTree& tree) {
     std::vector<Point2> hood = {{24, -10}, {22, 4}, {19, 16}, {14, 26}, {7, 33}, {0, 35}};
     addLathe(g, Xf(), hood, 16, kAll);
     mk.use(body, hem);
-    std::vector<Point2> skirt = {{30, -40}, {27, -26}, {24, -10}};
+    std::vector<Point2> skirt = {{30, -38}, {27, -26}, {24, -10}};
     addLathe(g, Xf(), skirt, 16, kAll);
     addEyes(mk, root, eyes, {8, 12, 18}, 5);
     MdlSequence& idle = mk.sequence("idle", 10, 21);
     idle.keys[root] = {{0, {0, 0, 0}, {}}, {10, {0, 7, 0}, {0, 0, 0.2f}}};
-    idle.keys[hem] = {{0, {}, {0, 0.3f, 0}},
-                      {5, {}, {0.15f, 0, 0}},
-                      {10, {}, {0, -0.3f, 0}},
-                      {15, {}, {-0.15f, 0, 0}}};
+    idle.keys[hem] = {{0, {}, {0, 0.12f, 0}},
+                      {5, {}, {0.12f, 0, 0}},
+                      {10, {}, {0, -0.12f, 0}},
+                      {15, {}, {-0.12f, 0, 0}}};
     mk.write(tree);
 }
 

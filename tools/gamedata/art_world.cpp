@@ -1,10 +1,10 @@
 // Small files of the working folder: the scene lights, the maker's web
 // shortcut, and the flip-book mesh of folder "mx".
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "art.h"
+#include "mx_file.h"
 #include "rng.h"
 #include "vec.h"
 
@@ -32,8 +32,11 @@ void writeShortcut(DataTree& tree) {
 void writeFlipBook(DataTree& tree) {
     // "vortex1": a swirling pool of light on the floor, one cell wide, drawn
     // alpha-blended through eight frames.
+    FlipBook book;
+    book.name = "vortex1";
+    book.blendMode = 1;
+    book.frameTime = 0.08f;
     const int frames = 8;
-    std::string list;
     for (int f = 0; f < frames; ++f) {
         Image img(128, 128);
         float turn = 2 * kPi * f / frames;
@@ -46,19 +49,11 @@ void writeFlipBook(DataTree& tree) {
             c = mix(c, hex(0xffffff), std::pow(clamp01(1 - r * 2.5f), 2));
             return withAlpha(c, body * (0.55f + 0.45f * arms));
         });
-        char name[32];
-        std::snprintf(name, sizeof name, "vortex1_%d.tga", f);
-        tree.writeImage(std::string("mx/textures/") + name, img);
-        list += std::string(name) + "\n";
+        book.frames.push_back(img);
     }
-    tree.writeText("mx/vortex1_tex.mx", list);
-    tree.writeText("mx/vortex1_info.mx", "blend 1\nframetime 0.08\n");
-    // The mesh: a disc lying on the floor, one material without a texture (the
-    // flip-book sets the images itself).
-    Geometry g;
-    Material m;
-    m.diffuse = hex(0xffffff);
-    g.addMaterial(m);
+    // A disc lying on the floor with one material and no texture of its own.
+    Geometry& g = book.mesh;
+    g.addMaterial(Material{});
     std::vector<V3> pts;
     std::vector<float> us, vs;
     for (int i = 0; i < 32; ++i) {
@@ -68,5 +63,5 @@ void writeFlipBook(DataTree& tree) {
         vs.push_back(0.5f - 0.5f * std::sin(a));
     }
     addPolygon(g, Xf(), pts, {0, 1, 0}, us, vs);
-    tree.writeMesh("mx/xfiles/vortex1.x", g);
+    writeFlipBookFiles(tree, book);
 }

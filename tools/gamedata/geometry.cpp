@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -69,9 +71,8 @@ V3 Xf::normal(V3 n) const {
     V3 r0 = row(*this, 0), r1 = row(*this, 1), r2 = row(*this, 2);
     V3 c0 = r1.cross(r2), c1 = r2.cross(r0), c2 = r0.cross(r1);
     float det = r0.dot(c0);
-    // The cofactor matrix is det times the inverse transpose.
-    V3 out(c0.x * n.x + c1.x * n.y + c2.x * n.z, c0.y * n.x + c1.y * n.y + c2.y * n.z,
-           c0.z * n.x + c1.z * n.y + c2.z * n.z);
+    // The cofactor matrix (rows c0, c1, c2) is det times the inverse transpose.
+    V3 out(c0.dot(n), c1.dot(n), c2.dot(n));
     return (det < 0 ? -out : out).normalized();
 }
 
@@ -88,7 +89,8 @@ int Geometry::addVertex(V3 pos, V3 normal, float u, float v) {
 void Geometry::addTriangle(int a, int b, int c, V3 outward) {
     V3 pa = vertices[a].pos, pb = vertices[b].pos, pc = vertices[c].pos;
     V3 n = (pb - pa).cross(pc - pa);
-    if (n.length() < 1e-9f) return; // degenerate: poles, cone tips
+    float span = std::max((pb - pa).dot(pb - pa), (pc - pa).dot(pc - pa));
+    if (n.length() <= 1e-5f * span) return; // degenerate: poles, cone tips
     if (n.dot(outward) < 0) std::swap(b, c);
     triangles.push_back({a, b, c, material});
 }
@@ -385,5 +387,23 @@ void addExtrusion(Geometry& g, const Xf& xf, const std::vector<V3>& outline, flo
         int i3 = g.addVertex(xf.point({a.x, bottom, a.z}), na, ua, sides.v1);
         g.addTriangle(i0, i1, i2, na);
         g.addTriangle(i0, i2, i3, na);
+    }
+}
+
+void smoothNormals(Geometry& g) {
+    std::map<std::tuple<float, float, float>, V3> sums;
+    auto key = [&](int i) {
+        const V3& p = g.vertices[i].pos;
+        return std::make_tuple(p.x, p.y, p.z);
+    };
+    for (const Triangle& t : g.triangles) {
+        V3 n = (g.vertices[t.b].pos - g.vertices[t.a].pos)
+                   .cross(g.vertices[t.c].pos - g.vertices[t.a].pos);
+        for (int i : {t.a, t.b, t.c})
+            sums[key(i)] += n;
+    }
+    for (size_t i = 0; i < g.vertices.size(); ++i) {
+        auto it = sums.find(key(static_cast<int>(i)));
+        if (it != sums.end()) g.vertices[i].normal = it->second.normalized();
     }
 }

@@ -102,5 +102,8 @@ void addTorus(Geometry& g, const Xf& xf, float minor, int segments, int sides, c
 // Caps take planar uvs from the outline's box into `caps`; sides into `sides`.
 void addExtrusion(Geometry& g, const Xf& xf, const std::vector<V3>& outline, float y0, float y1,
                   const UvRect& caps, const UvRect& sides, bool bottomCap = true);
+// Smooth normals from the faces: each vertex takes the average direction of
+// the faces around every vertex at its position (after reshaping a shape).
+void smoothNormals(Geometry& g);
 // Triangle indices (into pts) covering a simple polygon in the x-z plane.
 std::vector<int> triangulate(const std::vector<V3>& pts);

@@ -270,12 +270,11 @@ void Preview::write(const std::string& folder) const {
                       hex(li == 0 ? 0xffff00 : 0xffffff), 1, 0);
         save(folder, "font.png", page);
 
-        Image hud(1000, 750, hex(0x202a30));
-        if (images_.count("textures/carflr10.jpg")) {
-            shade(hud, [](float x, float y, const Rgba&) {
-                return ((int(x) / 100 + int(y) / 100) % 2) ? hex(0x2a3440) : hex(0x222a34);
-            });
-        }
+        // The display over a chequered stand-in for the maze.
+        Image hud(1000, 750);
+        shade(hud, [](float x, float y, const Rgba&) {
+            return ((int(x) / 100 + int(y) / 100) % 2) ? hex(0x2a3440) : hex(0x222a34);
+        });
         struct Quad {
             const char* image;
             float x, y, hw, hh;

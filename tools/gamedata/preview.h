@@ -1,6 +1,7 @@
-// Pictures of the data tree for people: contact sheets of the images and
-// software renders of the meshes, the models and a small scene seen from the
-// game's camera. Written only with --preview; the game never reads them.
+// Pictures of the data tree for people: contact sheets of the images, the
+// font and the head-up display laid out as the game lays them out, and
+// software renders of every mesh and model from the side and from above.
+// Written only with --preview; the game never reads them.
 #pragma once
 
 #include <map>
@@ -16,7 +17,7 @@ class Preview : public TreeObserver {
     void onMesh(const std::string& path, const Geometry& shape) override;
     void onModel(const std::string& path, const MdlModel& model) override;
 
-    // textures.png (and more sheets), meshes.png, models.png, scene.png.
+    // textures1.png and on, font.png, hud.png, meshes.png, models.png.
     void write(const std::string& folder) const;
 
   private:
