@@ -25,17 +25,15 @@ ModelBuffer readModelFile(const std::string& fileName) {
     return bytes;
 }
 
-// The cache name of a skin; empty for a name that would leave the model folder.
-std::string skinPath(const std::string& imageName) {
-    if (imageName.empty() || !os::isSafeRelativePath(imageName)) return "";
-    return os::joinPath(modelFolder, imageName);
+// A skin name that stays inside the model folder.
+bool safeSkinName(const std::string& imageName) {
+    return !imageName.empty() && os::isSafeRelativePath(imageName);
 }
 
+// Skins are cached under their bare names.
 void loadSkins(const std::vector<ModelTexture>& textures) {
-    for (const ModelTexture& t : textures) {
-        std::string path = skinPath(t.name);
-        if (!path.empty()) modelTextureCache.load(gameApp.device, path);
-    }
+    for (const ModelTexture& t : textures)
+        if (safeSkinName(t.name)) modelTextureCache.load(gameApp.device, modelFolder, t.name);
 }
 
 } // namespace
@@ -53,9 +51,8 @@ void clearModelCache() {
 }
 
 IDirect3DTexture8* modelSkin(const ModelTexture& texture) {
-    std::string path = skinPath(texture.name);
-    if (path.empty()) return nullptr;
-    return modelTextureCache.texture(modelTextureCache.find(path));
+    if (!safeSkinName(texture.name)) return nullptr;
+    return modelTextureCache.texture(modelTextureCache.find(texture.name));
 }
 
 ModelBuffer Model::readFile(const std::string& fileName) {

@@ -54,6 +54,7 @@ TEST_F(ModelCache, TwoObjectsShareOneRecordAndOneSetOfSkins) {
     Model a("hero.mdl", 0, 0, 0), b("hero.mdl", 5, 0, 0);
     EXPECT_EQ(modelCache.size(), 1u);
     EXPECT_EQ(modelTextureCache.count(), 1);
+    EXPECT_EQ(modelTextureCache.find("hero.tga"), 0); // by the name in the texture table
     EXPECT_EQ(a.tables, b.tables);
     EXPECT_EQ(a.fileData, b.fileData);
     EXPECT_EQ(a.enabled, 1);
