@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "platform/os/files.h"
-
-static uint32_t readU32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-static uint16_t readU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 HRESULT WaveReader::open(const std::string& fileName) {
     if (fileName.empty()) return E_INVALIDARG;
@@ -47,7 +40,7 @@ HRESULT WaveReader::openLoaded() {
 bool WaveReader::findChunk(const char* id, size_t from, size_t end, Chunk& found) const {
     size_t pos = from;
     while (pos <= end && end - pos >= 8) {
-        uint32_t size = readU32(&file_[pos + 4]);
+        uint32_t size = readLe32(&file_[pos + 4]);
         size_t start = pos + 8;
         if (size > end - start) return false;
         if (std::memcmp(&file_[pos], id, 4) == 0) {
@@ -63,7 +56,7 @@ HRESULT WaveReader::readHeader() {
     format_ = {};
     formatExtra_.clear();
     if (file_.size() < 12 || std::memcmp(file_.data(), "RIFF", 4) != 0) return E_FAIL;
-    uint32_t riffSize = readU32(&file_[4]);
+    uint32_t riffSize = readLe32(&file_[4]);
     if (riffSize < 4 || riffSize > file_.size() - 8) return E_FAIL;
     if (std::memcmp(&file_[8], "WAVE", 4) != 0) return E_FAIL;
     riffChunk_ = {8, riffSize};
@@ -72,15 +65,15 @@ HRESULT WaveReader::readHeader() {
     if (!findChunk("fmt ", 12, 8 + size_t{riffSize}, fmt) || fmt.size < 16) return E_FAIL;
     const uint8_t* p = file_.data() + fmt.offset;
     WAVEFORMATEX f{};
-    f.wFormatTag = readU16(p);
-    f.nChannels = readU16(p + 2);
-    f.nSamplesPerSec = readU32(p + 4);
-    f.nAvgBytesPerSec = readU32(p + 8);
-    f.nBlockAlign = readU16(p + 12);
-    f.wBitsPerSample = readU16(p + 14);
+    f.wFormatTag = readLe16(p);
+    f.nChannels = readLe16(p + 2);
+    f.nSamplesPerSec = readLe32(p + 4);
+    f.nAvgBytesPerSec = readLe32(p + 8);
+    f.nBlockAlign = readLe16(p + 12);
+    f.wBitsPerSample = readLe16(p + 14);
     if (f.wFormatTag != WAVE_FORMAT_PCM) {
         if (fmt.size < 18) return E_FAIL;
-        f.cbSize = readU16(p + 16);
+        f.cbSize = readLe16(p + 16);
         if (f.cbSize > fmt.size - 18) return E_FAIL;
         formatExtra_.assign(p + 18, p + 18 + f.cbSize);
     }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bytes.h"
+
 namespace {
 
 // Header fields.
@@ -55,16 +57,9 @@ class FileView {
     }
 
     uint8_t u8(int64_t o) const { return bytes_[o]; }
-    uint16_t u16(int64_t o) const {
-        return static_cast<uint16_t>(bytes_[o] | (bytes_[o + 1] << 8));
-    }
+    uint16_t u16(int64_t o) const { return readLe16(&bytes_[o]); }
     int16_t i16(int64_t o) const { return static_cast<int16_t>(u16(o)); }
-    int32_t i32(int64_t o) const {
-        uint32_t v = static_cast<uint32_t>(bytes_[o]) | static_cast<uint32_t>(bytes_[o + 1]) << 8 |
-                     static_cast<uint32_t>(bytes_[o + 2]) << 16 |
-                     static_cast<uint32_t>(bytes_[o + 3]) << 24;
-        return static_cast<int32_t>(v);
-    }
+    int32_t i32(int64_t o) const { return static_cast<int32_t>(readLe32(&bytes_[o])); }
     float f32(int64_t o) const {
         uint32_t v = static_cast<uint32_t>(i32(o));
         float f;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/gpu/d3dx8.h"
 
 namespace gpu {
@@ -40,14 +41,6 @@ bool decodeTga(const uint8_t* data, size_t size, Image& out);
 bool decodePng(const uint8_t* data, size_t size, Image& out);
 bool decodeJpeg(const uint8_t* data, size_t size, Image& out);
 bool decodeDds(const uint8_t* data, size_t size, Image& out);
-
-// Little-endian fields of a file already checked to be long enough.
-inline uint16_t readLe16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-inline uint32_t readLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 constexpr uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return a << 24 | r << 16 | g << 8 | b;

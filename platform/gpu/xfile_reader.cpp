@@ -1,5 +1,7 @@
 #include "platform/gpu/xfile_reader.h"
 
+#include "platform/bytes.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -14,12 +16,6 @@ namespace {
 constexpr size_t kHeaderSize = 16;
 constexpr size_t kWindow = 32768;
 
-uint16_t le16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // Binary token codes.
 enum : uint16_t {
@@ -56,8 +52,8 @@ bool inflateMsZip(const uint8_t* data, size_t size, uint32_t total, std::vector<
     size_t pos = 0;
     while (pos < size) {
         if (size - pos < 6) return false;
-        uint16_t plainSize = le16(data + pos);
-        uint16_t packedSize = le16(data + pos + 2); // counts the "CK" signature
+        uint16_t plainSize = readLe16(data + pos);
+        uint16_t packedSize = readLe16(data + pos + 2); // counts the "CK" signature
         if (packedSize < 2 || size - pos - 4 < packedSize) return false;
         if (data[pos + 4] != 'C' || data[pos + 5] != 'K') return false;
         if (kHeaderSize + out.size() + plainSize > total) return false;
@@ -97,7 +93,7 @@ bool openXBody(const uint8_t* file, size_t size, XBody& body) {
         return true;
     }
     if (size < kHeaderSize + 4) return false;
-    if (!inflateMsZip(file + kHeaderSize + 4, size - kHeaderSize - 4, le32(file + kHeaderSize),
+    if (!inflateMsZip(file + kHeaderSize + 4, size - kHeaderSize - 4, readLe32(file + kHeaderSize),
                       body.inflated))
         return false;
     body.data = body.inflated.data();
@@ -187,14 +183,14 @@ void XReader::lexBinary(Token& token) {
         }
         token.kind = Kind::Error;
         if (size_ - pos_ < 2) return;
-        uint16_t code = le16(data_ + pos_);
+        uint16_t code = readLe16(data_ + pos_);
         size_t left = size_ - pos_ - 2;
         const uint8_t* p = data_ + pos_ + 2;
         switch (code) {
         case kName:
         case kString: {
-            if (left < 4 || left - 4 < le32(p)) return;
-            uint32_t length = le32(p);
+            if (left < 4 || left - 4 < readLe32(p)) return;
+            uint32_t length = readLe32(p);
             token.text.assign(reinterpret_cast<const char*>(p + 4), length);
             token.kind = code == kName ? Kind::Name : Kind::String;
             pos_ += 2 + 4 + size_t(length);
@@ -215,7 +211,7 @@ void XReader::lexBinary(Token& token) {
         case kIntegerList:
         case kFloatList: {
             if (left < 4) return;
-            uint32_t count = le32(p);
+            uint32_t count = readLe32(p);
             uint64_t width = code == kFloatList && doubles_ ? 8 : 4;
             if (uint64_t(count) * width > left - 4) return;
             token.kind = Kind::Number;
@@ -285,7 +281,7 @@ bool XReader::loadCursor(Cursor& wanted, Cursor& other, bool floats) {
 
 double XReader::listValue(const Cursor& cursor) const {
     const uint8_t* p = data_ + cursor.at;
-    if (!cursor.floats) return le32(p);
+    if (!cursor.floats) return readLe32(p);
     if (doubles_) {
         double d;
         std::memcpy(&d, p, 8);
