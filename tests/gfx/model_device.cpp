@@ -25,7 +25,7 @@ void ModelDeviceTest::SetUp() {
     D3DPRESENT_PARAMETERS p = HeadlessDevice::windowedParams(window, kSize, kSize);
     ASSERT_EQ(device->Reset(&p), D3D_OK);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
-    savedApp_ = gameApp;
+    savedApp_ = static_cast<AppContext&>(gameApp);
     gameApp.device = device;
 }
 
@@ -34,7 +34,7 @@ void ModelDeviceTest::TearDown() {
     modelTextureCache.clear();
     currentTexture = nullptr;
     modelFolder = "model";
-    gameApp = savedApp_;
+    static_cast<AppContext&>(gameApp) = savedApp_;
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
 }
 

@@ -46,7 +46,7 @@ class ModelDeviceTest : public ::testing::Test {
 
   private:
     std::filesystem::path folder_;
-    GameApp savedApp_; // the application's device of other tests, given back after each test
+    AppContext savedApp_; // the application's device of other tests, given back after each test
 };
 
 // An empty folder named after the running test.

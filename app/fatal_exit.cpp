@@ -1,0 +1,35 @@
+#include "app/fatal_exit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/game_app.h"
+#include "platform/os/message_box.h"
+
+namespace {
+FatalExitHook fatalExitHook = nullptr;
+}
+
+void setFatalExitHook(FatalExitHook hook) {
+    fatalExitHook = hook;
+}
+
+void exitOnMissingFile(FatalNotice notice, const std::string& text) {
+    if (fatalExitHook) {
+        fatalExitHook(notice, text);
+        std::abort(); // a hook that returns is a fault of the test
+    }
+    switch (notice) {
+    case FatalNotice::Silent:
+        break;
+    case FatalNotice::MessageBox:
+        os::showMessageBox("Error", text.c_str(), os::MessageIcon::Error);
+        break;
+    case FatalNotice::StandardOutput:
+        std::fputs(text.c_str(), stdout);
+        break;
+    }
+    std::fflush(nullptr);
+    gameApp.shutdown();
+    std::exit(1);
+}
