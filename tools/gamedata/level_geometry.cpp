@@ -121,10 +121,13 @@ Image paintLightMap(const LevelGrid& grid) {
         for (int x = 0; x < img.width(); ++x) {
             float wx = all.x0 + (x + 0.5f) * px, wz = all.z1 - (y + 0.5f) * px;
             float b;
-            if (wx < inner.x0 || wx > inner.x1 || wz < inner.z0 || wz > inner.z1) {
+            if (wx < inner.x0 || wx >= inner.x1 || wz < inner.z0 || wz >= inner.z1) {
                 // The ground fades away from the maze.
                 float out = std::max({inner.x0 - wx, wx - inner.x1, inner.z0 - wz, wz - inner.z1});
                 b = 0.62f - 0.3f * clamp01(out / (kCell * GROUND_MARGIN));
+            } else if (!hasFloor(grid.symbol(static_cast<int>((wx - inner.x0) / kCell),
+                                             static_cast<int>((wz - inner.z0) / kCell)))) {
+                b = 0.15f; // under a wall: never seen
             } else {
                 b = shading.brightness(wx, wz);
             }
