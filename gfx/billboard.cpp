@@ -3,6 +3,20 @@
 #include "app/game_app.h"
 #include "gfx/texture_cache.h"
 
+Billboard::Billboard(const BillboardDesc& d)
+    : depthTest(d.depthTest), colour(d.colour), colourRate(d.colourRate), srcBlend(d.srcBlend),
+      destBlend(d.destBlend), alphaOp(d.alphaOp), colourOp(d.colourOp), width(d.width),
+      height(d.height), frameCount(d.frameCount), frameTime(d.frameTime), repeats(d.repeats) {
+    if (frameCount < 2)
+        frameNames.push_back(d.image + "." + d.extension);
+    else
+        for (int i = 0; i < frameCount; ++i)
+            frameNames.push_back(d.image + std::to_string(i) + "." + d.extension);
+    frame.position = d.offset;
+    frame.setMotion(d.direction, d.speed, d.damping);
+    resolveTextures();
+}
+
 Billboard::Billboard(float offsetX, float offsetY, float offsetZ, float width_, float height_,
                      const std::string& imageName, const std::string& extension, int32_t srcBlend_,
                      int32_t destBlend_, int32_t alphaOp_, int32_t colourOp_, float red,
@@ -10,20 +24,24 @@ Billboard::Billboard(float offsetX, float offsetY, float offsetZ, float width_, 
                      float blueRate, float alphaRate, int32_t frameCount_, float frameTime_,
                      int32_t repeats_, float directionX, float directionY, float directionZ,
                      float speed, float damping, uint8_t depthTest_)
-    : depthTest(depthTest_), srcBlend(srcBlend_), destBlend(destBlend_), alphaOp(alphaOp_),
-      colourOp(colourOp_), width(width_), height(height_), frameCount(frameCount_),
-      frameTime(frameTime_), repeats(repeats_) {
-    if (frameCount < 2)
-        frameNames.push_back(imageName + "." + extension);
-    else
-        for (int i = 0; i < frameCount; ++i)
-            frameNames.push_back(imageName + std::to_string(i) + "." + extension);
-    frame.position.set(offsetX, offsetY, offsetZ);
-    colour.set(red, green, blue, alpha);
-    colourRate.set(redRate, greenRate, blueRate, alphaRate);
-    frame.setMotion(Vec3(directionX, directionY, directionZ), speed, damping);
-    resolveTextures();
-}
+    : Billboard(BillboardDesc{.image = imageName,
+                              .extension = extension,
+                              .offset = {offsetX, offsetY, offsetZ},
+                              .width = width_,
+                              .height = height_,
+                              .srcBlend = srcBlend_,
+                              .destBlend = destBlend_,
+                              .alphaOp = alphaOp_,
+                              .colourOp = colourOp_,
+                              .colour = {red, green, blue, alpha},
+                              .colourRate = {redRate, greenRate, blueRate, alphaRate},
+                              .frameCount = frameCount_,
+                              .frameTime = frameTime_,
+                              .repeats = repeats_,
+                              .direction = {directionX, directionY, directionZ},
+                              .speed = speed,
+                              .damping = damping,
+                              .depthTest = depthTest_}) {}
 
 void Billboard::setGrowth(float widthPerSecond, float heightPerSecond) {
     growthWidth = widthPerSecond;

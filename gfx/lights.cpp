@@ -1,7 +1,6 @@
 #include "gfx/lights.h"
 
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "app/scene.h"
 #include "gfx/token_reader.h"
@@ -121,7 +120,7 @@ LightFile readLightFile(TokenReader& reader) {
 void loadLightsFile(const std::string& fileName) {
     sceneLights.clear();
     TokenReader reader;
-    if (!reader.open(fileName)) std::exit(1);
+    if (!reader.open(fileName)) exitOnMissingFile(FatalNotice::Silent, fileName);
     LightFile file = readLightFile(reader);
     for (const D3DLIGHT8& light : file.lights)
         sceneLights.add(light);

@@ -1,6 +1,4 @@
-#include <cstdio>
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
@@ -12,9 +10,7 @@ std::vector<Model> modelCache;
 namespace {
 
 [[noreturn]] void refuse(const std::string& fileName) {
-    std::printf("unable to open %s\n", fileName.c_str());
-    std::fflush(stdout);
-    std::exit(1);
+    exitOnMissingFile(FatalNotice::StandardOutput, "unable to open " + fileName + "\n");
 }
 
 ModelBuffer readModelFile(const std::string& fileName) {

@@ -1,7 +1,6 @@
 #include "gfx/mx_mesh.h"
 
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "app/scene.h"
 #include "gfx/texture_cache.h"
@@ -14,7 +13,7 @@ namespace {
 // process ends with exit code 1.
 void openEssential(TokenReader& reader, const std::string& fileName) {
     if (!os::isSafeRelativePath(fileName) || !reader.open(os::joinPath("mx", fileName)))
-        std::exit(1);
+        exitOnMissingFile(FatalNotice::Silent, fileName);
 }
 
 } // namespace
