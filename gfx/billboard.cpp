@@ -1,6 +1,7 @@
 #include "gfx/billboard.h"
 
 #include "app/game_app.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 
 Billboard::Billboard(const BillboardDesc& d)
@@ -98,8 +99,7 @@ void Billboard::drawQuad(IDirect3DDevice8* device, const float (*texCoords)[2]) 
                        ? frameTextures[currentFrame]
                        : -1;
     bindCurrentTexture(device, spriteTextureCache.texture(slot));
-    device->SetRenderState(D3DRS_ZWRITEENABLE, depthTest);
-    device->SetRenderState(D3DRS_ZENABLE, depthTest);
+    setDepthTest(device, depthTest);
     device->SetRenderState(D3DRS_SRCBLEND, static_cast<DWORD>(srcBlend));
     device->SetRenderState(D3DRS_DESTBLEND, static_cast<DWORD>(destBlend));
     device->SetTextureStageState(0, D3DTSS_COLOROP, static_cast<DWORD>(colourOp));
