@@ -6,7 +6,7 @@
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
 
-std::vector<Mesh> meshCache;
+constinit std::vector<Mesh> meshCache;
 
 MeshBuffers::MeshBuffers(ID3DXMesh* mesh, DWORD flags) : mesh_(mesh) {
     if (!mesh) return;

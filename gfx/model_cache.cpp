@@ -4,8 +4,8 @@
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
 
-std::string modelFolder = "model";
-std::vector<Model> modelCache;
+constinit std::string modelFolder = defaultModelFolder;
+constinit std::vector<Model> modelCache;
 
 namespace {
 
@@ -44,6 +44,16 @@ void clearModelCache() {
     for (Model& record : modelCache)
         record.freeFileData();
     modelCache.clear();
+    releaseModelScratch();
+}
+
+void reloadModelTextures() {
+    for (Model& record : modelCache)
+        record.reloadTextures();
+}
+
+void resetModelFolder() {
+    modelFolder = defaultModelFolder;
 }
 
 IDirect3DTexture8* modelSkin(const ModelTexture& texture) {

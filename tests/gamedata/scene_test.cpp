@@ -174,7 +174,7 @@ using OnTheDevice = TestScreenTest;
 TEST_F(OnTheDevice, ASceneOfEverything) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
-    modelFolder = "model";
+    resetModelFolder();
     D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
     params.BackBufferWidth = kShotWidth, params.BackBufferHeight = kShotHeight;
     ASSERT_EQ(device->Reset(&params), D3D_OK);
@@ -287,8 +287,6 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     clearModelCache();
     scene.meshes.clear();
     releaseMeshCache();
-    spriteTextureCache.clear();
-    quadTextureCache.clear();
-    modelTextureCache.clear();
+    emptyTextureCaches();
     sceneLights.clear();
 }

@@ -23,11 +23,10 @@ class GfxDeviceTest : public TestScreenTest {
         TestScreenTest::SetUp();
         if (IsSkipped()) return;
         folder.enter();
-        currentTexture = nullptr;
+        forgetCurrentTexture();
     }
     void TearDown() override {
-        spriteTextureCache.clear();
-        quadTextureCache.clear();
+        emptyTextureCaches();
         releaseMeshCache();
         sceneLights.clear();
     }

@@ -19,14 +19,14 @@ void ModelDeviceTest::TearDownTestSuite() {
 void ModelDeviceTest::SetUp() {
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(screen.resetAndClear(kBackground));
+    forgetCurrentTexture();
     context_.use(screen);
 }
 
 void ModelDeviceTest::TearDown() {
     clearModelCache();
-    modelTextureCache.clear();
-    currentTexture = nullptr;
-    modelFolder = "model";
+    emptyTextureCaches();
+    resetModelFolder();
     folder_.reset();
 }
 
