@@ -55,3 +55,10 @@ class SoundBank {
 };
 
 extern SoundBank soundBank;
+
+// The sound bank's step of the application's restore and full reload: every
+// playing channel stopped and dropped, the bank shut down and opened again,
+// then the game's nine effects loaded in their order (click, death1, death2,
+// eat, finishbonus, take_bonus, walk, explodeblock, fire). Its destroy step is
+// soundBank.shutdown(), which also stops the playing channels.
+void restartSoundBank(HWND window);

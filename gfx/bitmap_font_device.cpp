@@ -38,6 +38,11 @@ void BitmapFont::create(const std::string& name, int columns_, int rows_, float 
     glyphWidths.resize(static_cast<size_t>(columns > 0 && rows > 0 ? columns * rows : 0), 0.0f);
 }
 
+void loadMainFont(IDirect3DDevice8* device) {
+    mainFont.create("font.tga", 16, 7, 32.0f, 36.571430f, device);
+    mainFont.loadGlyphWidths("font_size.dat");
+}
+
 void BitmapFont::release() {
     releaseTexture(texture);
     if (vertexBuffer) vertexBuffer->Release();

@@ -1,22 +1,13 @@
 #include "gfx/mesh.h"
 
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "gfx/mesh_geometry.h"
 #include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
-#include "platform/os/message_box.h"
 
-std::vector<Mesh> meshCache;
-
-void exitOnUnreadableMesh(const std::string& name) {
-    std::string text = "Error read X file   " + name;
-    os::showMessageBox("Error", text.c_str(), os::MessageIcon::Error);
-    gameApp.shutdown();
-    std::exit(1);
-}
+constinit std::vector<Mesh> meshCache;
 
 MeshBuffers::MeshBuffers(ID3DXMesh* mesh, DWORD flags) : mesh_(mesh) {
     if (!mesh) return;
@@ -94,7 +85,7 @@ void Mesh::loadFile(const std::string& folder, const std::string& fileName) {
         FAILED(D3DXLoadMeshFromX(path.c_str(), D3DXMESH_MANAGED, device, nullptr, &materialBuffer,
                                  &materialCount, &d3dMesh)) ||
         !d3dMesh)
-        exitOnUnreadableMesh(fileName);
+        exitOnMissingFile(FatalNotice::MessageBox, "Error read X file   " + fileName);
 
     const D3DXMATERIAL* records =
         materialBuffer ? static_cast<const D3DXMATERIAL*>(materialBuffer->GetBufferPointer())

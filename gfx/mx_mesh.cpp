@@ -1,7 +1,6 @@
 #include "gfx/mx_mesh.h"
 
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "app/scene.h"
 #include "gfx/render_states.h"
@@ -15,7 +14,7 @@ namespace {
 // process ends with exit code 1.
 void openEssential(TokenReader& reader, const std::string& fileName) {
     if (!os::isSafeRelativePath(fileName) || !reader.open(os::joinPath("mx", fileName)))
-        std::exit(1);
+        exitOnMissingFile(FatalNotice::Silent, fileName);
 }
 
 } // namespace
@@ -44,27 +43,27 @@ void MxMesh::load(const std::string& baseName) {
     TokenReader info;
     openEssential(info, baseName + "_info.mx");
     readFlipBookInfo(info, blendMode, frameTime);
-    loadMeshAndImages();
+    loadMeshAndImages(gameApp.device);
     mesh->frame.position.set(10000, 10000, 10000); // out of sight until the first advance
     mesh->computeBounds();
     mesh->scale.set(1, 1, 1);
     period = static_cast<float>(imageNames.size()) * frameTime;
 }
 
-void MxMesh::loadMeshAndImages() {
+void MxMesh::loadMeshAndImages(IDirect3DDevice8* device) {
     mesh = std::make_unique<Mesh>();
     mesh->init();
     mesh->load(os::joinPath("mx", "xfiles"), meshName);
     images.assign(imageNames.size(), nullptr);
     for (size_t i = 0; i < imageNames.size(); ++i)
-        if (FAILED(loadFolderTextureFile(gameApp.device, os::joinPath("mx", "textures"),
-                                         imageNames[i], &images[i])))
+        if (FAILED(loadFolderTextureFile(device, os::joinPath("mx", "textures"), imageNames[i],
+                                         &images[i])))
             images[i] = nullptr;
 }
 
 void MxMesh::restore() {
     release();
-    loadMeshAndImages();
+    loadMeshAndImages(gameApp.device);
     mesh->computeBounds();
 }
 
@@ -120,6 +119,6 @@ void MxMesh::render(IDirect3DDevice8* device) {
     device->SetVertexShader(MESH_VERTEX_FVF);
     mesh->d3dMesh->DrawSubset(0);
 
-    resetWorldTransform();
+    resetWorldTransform(device);
     putBackMeshDefaults(device);
 }
