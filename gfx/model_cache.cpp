@@ -78,8 +78,8 @@ void Model::loadFiles(const std::string& fileName) {
     name = fileName;
     ModelBuffer file = readFile(fileName);
     int32_t textureCount = 0, groupCount = 0;
-    if (!readModelHeaderField(*file, 180, textureCount) ||
-        !readModelHeaderField(*file, 172, groupCount))
+    if (!readModelHeaderField(*file, mdl::HEADER_TEXTURE_COUNT, textureCount) ||
+        !readModelHeaderField(*file, mdl::HEADER_GROUP_COUNT, groupCount))
         refuse(fileName);
     ModelBuffer textures = textureCount == 0 ? readFile(modelTextureFileName(fileName)) : file;
     // Each group has a 104-byte record in the main file.

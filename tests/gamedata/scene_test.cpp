@@ -84,10 +84,13 @@ struct Scene {
     Billboard& sprite(const std::string& image, Vec3 at, float size, int32_t destBlend,
                       bool flat = false) {
         spriteTextureCache.load(gameApp.device, "textures", image + ".tga");
-        auto b = std::make_unique<Billboard>(at.x, at.y, at.z, size, size, image, "tga",
-                                             D3DBLEND_SRCALPHA, destBlend, D3DTOP_MODULATE,
-                                             D3DTOP_MODULATE, 255, 255, 255, 255, 0, 0, 0, 0, 1, 1,
-                                             10000, 0, 0, 0, 0, 0, 1);
+        auto b = std::make_unique<Billboard>(BillboardDesc{.image = image,
+                                                           .offset = at,
+                                                           .width = size,
+                                                           .height = size,
+                                                           .destBlend = destBlend,
+                                                           .repeats = 10000,
+                                                           .depthTest = 1});
         if (flat) {
             b->facesCamera = 0;
             b->frame.turnToward(b->frame.forward, at + Vec3(0, 1, 0));
