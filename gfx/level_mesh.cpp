@@ -21,8 +21,9 @@ void LevelMesh::loadMesh() {
 void LevelMesh::load(const std::string& meshName_, const std::string& lightMapName_) {
     meshName = meshName_;
     lightMapName = lightMapName_;
+    IDirect3DDevice8* device = gameApp.device;
     loadMesh();
-    buildVertexBuffer();
+    buildVertexBuffer(device);
     attributeRanges = mesh->attributeRanges;
     attributeRangeCount = mesh->attributeRangeCount;
     attributeRanges.resize(attributeRangeCount);
@@ -31,17 +32,17 @@ void LevelMesh::load(const std::string& meshName_, const std::string& lightMapNa
         releaseTexture(texture);
     lightMapTextures.clear();
     lightMapNames = {lightMapName};
-    loadLightMaps();
+    loadLightMaps(device);
 }
 
-void LevelMesh::loadLightMaps() {
+void LevelMesh::loadLightMaps(IDirect3DDevice8* device) {
     lightMapTextures.assign(lightMapNames.size(), nullptr);
     for (size_t i = 0; i < lightMapNames.size(); ++i) {
         if (!os::isSafeRelativePath(lightMapNames[i])) continue;
         std::string path = os::joinPath("textures", lightMapNames[i]);
-        if (FAILED(D3DXCreateTextureFromFileExA(gameApp.device, path.c_str(), D3DX_DEFAULT,
-                                                D3DX_DEFAULT, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED,
-                                                D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+        if (FAILED(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1,
+                                                0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                D3DX_DEFAULT, 0, nullptr, nullptr,
                                                 &lightMapTextures[i])))
             lightMapTextures[i] = nullptr;
     }
@@ -63,7 +64,7 @@ void faceCornersOf(const MeshBuffers& buffers, std::vector<Vec3>& corners,
 
 } // namespace
 
-void LevelMesh::buildVertexBuffer() {
+void LevelMesh::buildVertexBuffer(IDirect3DDevice8* device) {
     std::vector<Vec3> corners;
     std::vector<TexCoord> coords;
     {
@@ -106,8 +107,8 @@ void LevelMesh::buildVertexBuffer() {
     vertexBuffer = nullptr;
     if (vertices.empty()) return;
     UINT bytes = static_cast<UINT>(vertices.size() * sizeof(LevelVertex));
-    if (FAILED(gameApp.device->CreateVertexBuffer(bytes, 0, LEVEL_VERTEX_FVF, D3DPOOL_SYSTEMMEM,
-                                                  &vertexBuffer)))
+    if (FAILED(device->CreateVertexBuffer(bytes, 0, LEVEL_VERTEX_FVF, D3DPOOL_SYSTEMMEM,
+                                          &vertexBuffer)))
         vertexBuffer = nullptr;
     BYTE* data = nullptr;
     if (vertexBuffer && SUCCEEDED(vertexBuffer->Lock(0, bytes, &data, 0))) {
@@ -117,13 +118,14 @@ void LevelMesh::buildVertexBuffer() {
 }
 
 void LevelMesh::restore() {
+    IDirect3DDevice8* device = gameApp.device;
     mesh.reset();
     loadMesh();
     faceCorners.clear();
-    buildVertexBuffer();
+    buildVertexBuffer(device);
     for (IDirect3DTexture8*& texture : lightMapTextures)
         releaseTexture(texture);
-    loadLightMaps();
+    loadLightMaps(device);
 }
 
 void LevelMesh::release() {
@@ -139,7 +141,7 @@ void LevelMesh::release() {
 
 void LevelMesh::draw(IDirect3DDevice8* device) {
     if (!mesh || !vertexBuffer) return;
-    resetWorldTransform();
+    resetWorldTransform(device);
     device->SetVertexShader(LEVEL_VERTEX_FVF);
     device->SetStreamSource(0, vertexBuffer, sizeof(LevelVertex));
     device->SetTexture(1, lightMapTextures.empty() ? nullptr : lightMapTextures[0]);

@@ -27,9 +27,9 @@ bool safeSkinName(const std::string& imageName) {
 }
 
 // Skins are cached under their bare names.
-void loadSkins(const std::vector<ModelTexture>& textures) {
+void loadSkins(IDirect3DDevice8* device, const std::vector<ModelTexture>& textures) {
     for (const ModelTexture& t : textures)
-        if (safeSkinName(t.name)) modelTextureCache.load(gameApp.device, modelFolder, t.name);
+        if (safeSkinName(t.name)) modelTextureCache.load(device, modelFolder, t.name);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ ModelBuffer Model::readFile(const std::string& fileName) {
     ModelBuffer bytes = readModelFile(fileName);
     std::vector<ModelTexture> textures;
     if (!readModelTextures(*bytes, textures)) refuse(fileName);
-    loadSkins(textures);
+    loadSkins(gameApp.device, textures);
     return bytes;
 }
 
@@ -101,5 +101,5 @@ void Model::init(const std::string& fileName, float x, float y, float z) {
 }
 
 void Model::reloadTextures() {
-    if (tables) loadSkins(tables->textures);
+    if (tables) loadSkins(gameApp.device, tables->textures);
 }

@@ -42,27 +42,27 @@ void MxMesh::load(const std::string& baseName) {
     TokenReader info;
     openEssential(info, baseName + "_info.mx");
     readFlipBookInfo(info, blendMode, frameTime);
-    loadMeshAndImages();
+    loadMeshAndImages(gameApp.device);
     mesh->frame.position.set(10000, 10000, 10000); // out of sight until the first advance
     mesh->computeBounds();
     mesh->scale.set(1, 1, 1);
     period = static_cast<float>(imageNames.size()) * frameTime;
 }
 
-void MxMesh::loadMeshAndImages() {
+void MxMesh::loadMeshAndImages(IDirect3DDevice8* device) {
     mesh = std::make_unique<Mesh>();
     mesh->init();
     mesh->load(os::joinPath("mx", "xfiles"), meshName);
     images.assign(imageNames.size(), nullptr);
     for (size_t i = 0; i < imageNames.size(); ++i)
-        if (FAILED(loadFolderTextureFile(gameApp.device, os::joinPath("mx", "textures"),
-                                         imageNames[i], &images[i])))
+        if (FAILED(loadFolderTextureFile(device, os::joinPath("mx", "textures"), imageNames[i],
+                                         &images[i])))
             images[i] = nullptr;
 }
 
 void MxMesh::restore() {
     release();
-    loadMeshAndImages();
+    loadMeshAndImages(gameApp.device);
     mesh->computeBounds();
 }
 
@@ -126,7 +126,7 @@ void MxMesh::render(IDirect3DDevice8* device) {
     device->SetVertexShader(MESH_VERTEX_FVF);
     mesh->d3dMesh->DrawSubset(0);
 
-    resetWorldTransform();
+    resetWorldTransform(device);
     device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
     device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
     device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
