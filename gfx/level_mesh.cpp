@@ -3,6 +3,7 @@
 #include "app/game_app.h"
 #include "app/scene.h"
 #include "gfx/mesh_geometry.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
 
@@ -149,8 +150,7 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    setTextureAddress(device, D3DTADDRESS_CLAMP);
 
     device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
@@ -158,9 +158,7 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
     device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
     device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(1, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(1, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(1, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    setStageFilters(device, 1, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
 
     device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
     device->SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2);
@@ -173,9 +171,7 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    setStageFilters(device, 0, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
 
     for (size_t r = 0; r < visibleFaces.size() && r < attributeRanges.size(); ++r) {
         const std::vector<uint32_t>& faces = visibleFaces[r];
@@ -184,12 +180,7 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
         DWORD material = attributeRanges[r].AttribId;
         bool tested = material < mesh->alphaModes.size() && mesh->alphaModes[material] == 1;
         if (tested) {
-            device->SetRenderState(D3DRS_ALPHAREF, 0x22222222);
-            device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHASAT);
-            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+            setAlphaTested(device);
         } else {
             device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
             device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
@@ -206,13 +197,8 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
         }
     }
 
-    device->SetTexture(1, nullptr);
     device->SetVertexShader(COLOURED_VERTEX_FVF);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-    device->SetTextureStageState(1, D3DTSS_MIPFILTER, D3DTEXF_NONE);
-    device->SetTextureStageState(1, D3DTSS_MINFILTER, D3DTEXF_NONE);
-    device->SetTextureStageState(1, D3DTSS_MAGFILTER, D3DTEXF_NONE);
+    disableStageOne(device);
 }
