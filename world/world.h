@@ -206,3 +206,6 @@ extern World world;
 // Loads the effect images and bonus meshes that objects made in play expect
 // to find in the caches.
 void preloadResources();
+// What it loads: the effect images (folder "textures") and the bonus meshes.
+const std::vector<std::string>& preloadedImageNames();
+const std::vector<std::string>& preloadedBonusMeshes();

@@ -44,6 +44,9 @@ constexpr KeyEntry KEYS[] = {
     {222, SDL_SCANCODE_APOSTROPHE, NONE},
 };
 
+// Keys held by injectKeyState.
+bool injectedKeys[256] = {};
+
 } // namespace
 
 KeyScancodes scancodesForVirtualKey(int virtualKey) {
@@ -62,7 +65,12 @@ bool isVirtualKeyHeldIn(const uint8_t* state, int count, int virtualKey) {
     return down(keys.first) || down(keys.second);
 }
 
+void injectKeyState(int virtualKey, bool held) {
+    if (virtualKey >= 0 && virtualKey < 256) injectedKeys[virtualKey] = held;
+}
+
 bool isVirtualKeyHeld(int virtualKey) {
+    if (virtualKey >= 0 && virtualKey < 256 && injectedKeys[virtualKey]) return true;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     return state && isVirtualKeyHeldIn(state, count, virtualKey);

@@ -34,6 +34,8 @@ template <class T> class ObjectList {
     T* operator[](size_t i) const { return static_cast<T*>(items_[i].get()); }
     T* front() const { return (*this)[0]; }
     T* back() const { return (*this)[items_.size() - 1]; }
+    // The element as its base class (needs no definition of T).
+    GameObject* object(size_t i) const { return items_[i].get(); }
 
     // Destroys the element at i; later elements move down one place.
     void erase(size_t i) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i)); }
