@@ -13,11 +13,11 @@
 
 class UiTest : public ::testing::Test {
   protected:
+    CatchFatalExit catchExit_;
     void SetUp() override {
         resetGameState();
         inputCooldown = 0;
         interfaceTextureCache.clear();
-        setFatalExitHook(throwOnFatalExit);
         // Three images per list tell the lists apart.
         auto lists = [](const std::string& p) {
             return interfaceFileText({p + "_idle.png"}, {p + "_hover.png"}, {p + "_pressed.png"});
@@ -30,7 +30,6 @@ class UiTest : public ::testing::Test {
         mainFont.glyphWidths.assign(112, 0.5f);
     }
     void TearDown() override {
-        setFatalExitHook(nullptr);
         interfaceTextureCache.clear();
     }
 
