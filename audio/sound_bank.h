@@ -62,3 +62,7 @@ extern SoundBank soundBank;
 // eat, finishbonus, take_bonus, walk, explodeblock, fire). Its destroy step is
 // soundBank.shutdown(), which also stops the playing channels.
 void restartSoundBank(HWND window);
+
+// What game code plays: the effect once (flags 0) while sound is on, at the
+// sound-volume setting, (gameApp.soundVolumeByte - 100) x 100.
+void playGameSound(const std::string& name);

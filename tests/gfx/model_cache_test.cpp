@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "gfx/texture_cache.h"
-#include "tests/gfx/model_builder.h"
 #include "tests/gfx/model_device.h"
+#include "tests/support/model_builder.h"
 
 namespace {
 

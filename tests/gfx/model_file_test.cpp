@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "tests/gfx/model_builder.h"
+#include "tests/support/model_builder.h"
 
 namespace {
 
