@@ -2,11 +2,6 @@
 #include "data/high_scores.h"
 #include "platform/os/web.h"
 
-#if __has_include("world/world.h")
-#include "world/world.h"
-#define TOBRIK_WORLD_BUILT 1
-#endif
-
 namespace {
 
 constexpr int ENTER = 13, ESC = 27, DOWN = 40, UP = 38;
@@ -190,9 +185,6 @@ TEST_F(ScreensTest, AFinalScoreThatDoesNotQualifyGoesToTheMainMenu) {
 }
 
 TEST_F(ScreensTest, NameEntryAddsAQualifyingScore) {
-#ifndef TOBRIK_WORLD_BUILT
-    GTEST_SKIP() << "needs the world's score";
-#else
     world.score = 1234;
     showEnterName(1);
     ASSERT_EQ(currentScreen, SCREEN_ENTER_NAME);
@@ -213,7 +205,6 @@ TEST_F(ScreensTest, NameEntryAddsAQualifyingScore) {
     EXPECT_EQ(highScoresScreen.labels[0]->text, "t");
     EXPECT_EQ(highScoresScreen.labels[1]->text, "1234");
     EXPECT_EQ(focusedCaption(highScoresScreen), "Main Menu");
-#endif
 }
 
 TEST_F(ScreensTest, ContinueWithAnEmptyNameStoresAnEmptyName) {
@@ -239,7 +230,9 @@ TEST_F(ScreensTest, TheTipWindowIsClosedByEnterOnceTheCooldownHasRunOut) {
     folder.writeInterface("tip1.int", "onFree tip_one.png");
     gameInProgress = 1;
     menuActive = 0;
+    world.tipCountdown = 1;
     showTip(1);
+    EXPECT_EQ(world.tipCountdown, 0) << "the tip does not open again";
     EXPECT_EQ(currentScreen, SCREEN_TIP);
     EXPECT_EQ(menuActive, 1);
     EXPECT_EQ(tipScreen.elements.at(2)->idleImages, std::vector<std::string>{"tip_one.png"});

@@ -13,7 +13,9 @@
 #include "gfx/bitmap_font.h"
 #include "gfx/texture_cache.h"
 #include "screens/screens.h"
+#include "tests/support/fatal_exit.h"
 #include "tests/support/interface_fixture.h"
+#include "world/world.h"
 
 class ScreensTest : public ::testing::Test {
   protected:
@@ -21,10 +23,11 @@ class ScreensTest : public ::testing::Test {
         resetGameState();
         inputCooldown = 0;
         quitRequested = false;
+        world.score = 0;
+        world.tipCountdown = 0;
         slideOffset = 0;
         gameApp.frameTime = 0.02f;
         interfaceTextureCache.clear();
-        setFatalExitHook(throwOnFatalExit);
         folder.writeEveryInterfaceFile();
         setenv("XDG_CONFIG_HOME", (folder.path() + "/config").c_str(), 1);
         makeMenuPanelVelocities();
@@ -39,7 +42,6 @@ class ScreensTest : public ::testing::Test {
             screen->parentScreen = nullptr;
             screen->frameHandler = nullptr;
         }
-        setFatalExitHook(nullptr);
         interfaceTextureCache.clear();
         unsetenv("XDG_CONFIG_HOME");
     }
@@ -88,6 +90,7 @@ class ScreensTest : public ::testing::Test {
         frame(x, y, false, true);
     }
 
+    CatchFatalExit fatalExits;
     InterfaceFolder folder;
     HeldKeys keys;
 };

@@ -8,16 +8,20 @@
 #include <memory>
 
 #include "tests/screens/screens_test.h"
+#include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
 
 namespace {
 
 constexpr UINT kWidth = 400, kHeight = 300;
 
-IDirect3DDevice8* screenshotDevice() {
-    static HeadlessDevice screen;
-    static bool opened = screen.open("screens", kWidth, kHeight);
-    return opened ? screen.makeApplicationDevice() : nullptr;
+HeadlessDevice& screenshotScreen() {
+    static HeadlessDevice screen = [] {
+        HeadlessDevice s;
+        s.open("screens", kWidth, kHeight);
+        return s;
+    }();
+    return screen;
 }
 
 std::vector<uint32_t> drawScreen(IDirect3DDevice8* device, UiScreen& screen) {
@@ -63,8 +67,9 @@ class ScreenshotTest : public ScreensTest {
   protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        device = screenshotDevice();
+        device = screenshotScreen().device;
         if (!device) GTEST_SKIP() << "no headless device";
+        context.use(screenshotScreen());
         const std::filesystem::path game(TOBRIK_GAME_DIR);
         fromDataTree = std::filesystem::exists(game / "int" / "win_mainmenu1.int");
         if (fromDataTree) {
@@ -117,6 +122,7 @@ class ScreenshotTest : public ScreensTest {
         }
     }
 
+    AppContextGuard context;
     IDirect3DDevice8* device = nullptr;
     bool fromDataTree = false;
     std::filesystem::path previous;
