@@ -150,3 +150,29 @@ TEST_F(ScreenshotTest, EveryMenuScreenDrawsWithItsCaptions) {
     enterNameScreen.skipFirstUpdate = 1;
     checkCurrentScreen();
 }
+
+TEST_F(ScreenshotTest, LabelsAlignOnTheirAnchor) {
+    const int anchor = 500 * kWidth / 1000; // x 500 in pixels
+    struct Case {
+        int32_t alignment;
+        bool leftOfAnchor, rightOfAnchor;
+    } cases[] = {
+        {UI_ALIGN_LEFT, false, true},
+        {UI_ALIGN_RIGHT, true, false},
+        {UI_ALIGN_CENTRE, true, true},
+    };
+    for (const Case& c : cases) {
+        UiScreen screen;
+        screen.addLabel("MMMM", 500.f, 300.f, 0.f, 40.f, 40.f, 255.f, 255.f, 255.f, 255.f,
+                        c.alignment, mainFont);
+        const std::vector<uint32_t> shown = drawScreen(device, screen);
+        int minX = int(kWidth), maxX = -1;
+        for (UINT y = 0; y < kHeight; ++y)
+            for (UINT x = 0; x < kWidth; ++x)
+                if (shown[y * kWidth + x])
+                    minX = std::min(minX, int(x)), maxX = std::max(maxX, int(x));
+        ASSERT_GE(maxX, 0) << "nothing drawn";
+        EXPECT_EQ(minX < anchor - 4, c.leftOfAnchor) << c.alignment;
+        EXPECT_EQ(maxX > anchor + 4, c.rightOfAnchor) << c.alignment;
+    }
+}
