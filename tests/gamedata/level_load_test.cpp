@@ -12,7 +12,7 @@
 #include "gfx/model.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
-#include "tests/gfx/device_support.h"
+#include "tests/support/test_screen_test.h"
 #include "world/world.h"
 
 namespace {
@@ -36,8 +36,9 @@ bool neverADot(int code) {
 
 } // namespace
 
-TEST(LevelsThroughTheLoader, EveryLevelLoadsWithItsHeroDotsAndObjects) {
-    if (!testDevice()) GTEST_SKIP() << "no device";
+class LevelsThroughTheLoader : public TestScreenTest {};
+
+TEST_F(LevelsThroughTheLoader, EveryLevelLoadsWithItsHeroDotsAndObjects) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     modelFolder = "model";
