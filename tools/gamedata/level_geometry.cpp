@@ -88,8 +88,8 @@ class Shading {
                 float dz = std::max({cz0 - z, 0.0f, z - cz0 - kCell});
                 nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
             }
-        float corner = 0.3f * (1 - smoothstep(0, 4, nearest));
-        return std::max(0.3f, 1 - 0.42f * shadow - corner);
+        float corner = 0.18f * (1 - smoothstep(0, 4, nearest));
+        return std::max(0.45f, 1 - 0.32f * shadow - corner);
     }
 
   private:
