@@ -76,6 +76,14 @@ TEST_F(LevelsThroughTheLoader, EveryLevelLoadsWithItsHeroDotsAndObjects) {
         EXPECT_EQ(world.animatedModels.size(), 1u); // the start pad
         EXPECT_GE(world.monsters.size(), 2u);
         EXPECT_EQ(world.bossIndex() != NO_INDEX, n == 32);
+        if (n == 1) {
+            // The tuning table as the game stores it: every value it relies
+            // on is usable, and the crosswise pairs land where they are meant.
+            for (int e = 0; e < level_format::TUNING_ENTRIES; ++e)
+                EXPECT_GE(world.speedTable[e], level_format::tuningMinimum(e)) << "entry " << e;
+            EXPECT_LT(world.speedTable[level_format::tuning::THORNS_55_PERIOD],
+                      world.speedTable[level_format::tuning::THORNS_54_PERIOD]);
+        }
         world.freeLevel();
     }
     world.resetToStart();
