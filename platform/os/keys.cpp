@@ -79,6 +79,12 @@ void releaseAllKeys() {
         key = 0;
 }
 
+void injectKeyState(int virtualKey, bool held) {
+    KeyScancodes keys = scancodesForVirtualKey(virtualKey);
+    for (int scancode : {keys.first, keys.second})
+        if (scancode > 0 && scancode < SDL_NUM_SCANCODES) heldKeys[scancode] = held;
+}
+
 bool isVirtualKeyHeld(int virtualKey) {
     return isVirtualKeyHeldIn(heldKeys, SDL_NUM_SCANCODES, virtualKey);
 }
