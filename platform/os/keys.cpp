@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
+
 #include "platform/os/keys_internal.h"
 
 namespace os {

@@ -6,7 +6,7 @@
 #include "app/game_app.h"
 #include "app/game_state.h"
 #include "data/options.h"
-#include "tests/support/headless_device.h"
+#include "tests/support/app_context_guard.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class GameFrame : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(headless.open("Tobrik", 400, 300));
-        headless.makeApplicationDevice();
+        context.use(headless);
         resetGameState();
         options = GameOptions{};
         options.musicOn = 0;
@@ -24,8 +24,6 @@ class GameFrame : public ::testing::Test {
         releaseEverything();
         os::unacquireMouse();
         headless.close();
-        gameApp.device = nullptr;
-        gameApp.window = nullptr;
         resetGameState();
     }
     static void releaseEverything() {
@@ -54,6 +52,7 @@ class GameFrame : public ::testing::Test {
     }
 
     HeadlessDevice headless;
+    AppContextGuard context;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "app/data_tree.h"
 #include "app/user_files.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

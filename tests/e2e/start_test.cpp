@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/game_session.h"
 
 TEST(StartUp, TheGameOpensFullScreenInInterfaceModeAndClosesWithZero) {

@@ -13,7 +13,7 @@
 #include "app/fatal_exit.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "ui/interface_format.h"
 
 // Writes into SDL's keyboard state, which isKeyDown reads; every key it
@@ -30,12 +30,7 @@ class HeldKeys {
     }
 
   private:
-    static void set(int virtualKey, Uint8 down) {
-        int count = 0;
-        Uint8* state = const_cast<Uint8*>(SDL_GetKeyboardState(&count));
-        int scancode = os::scancodesForVirtualKey(virtualKey).first;
-        if (state && scancode > 0 && scancode < count) state[scancode] = down;
-    }
+    static void set(int virtualKey, Uint8 down) { os::injectKeyState(virtualKey, down != 0); }
     std::vector<int> pressed_;
 };
 
