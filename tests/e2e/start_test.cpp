@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/support/temp_folder.h"
 #include "tests/support/game_session.h"
+#include "tests/support/temp_folder.h"
+#include "ui/ui_element.h"
 
 TEST(StartUp, TheGameOpensFullScreenInInterfaceModeAndClosesWithZero) {
     GameSession game;
@@ -34,6 +35,10 @@ TEST(StartUp, LosingTheFocusInFullScreenRestoresTheDeviceOnReturn) {
     ASSERT_TRUE(game.launch());
     game.focus();
     ASSERT_TRUE(game.run(5));
+    game.moveMouse(-200, 100);
+    ASSERT_TRUE(game.run(1));
+    EXPECT_EQ(mouseCursor.left, 280);
+    EXPECT_EQ(mouseCursor.top, 580);
     float before = gameApp.time;
 
     game.pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -46,6 +51,8 @@ TEST(StartUp, LosingTheFocusInFullScreenRestoresTheDeviceOnReturn) {
     EXPECT_EQ(gameApp.device->TestCooperativeLevel(), D3D_OK);
     EXPECT_EQ(gameApp.backBufferDesc.Width, 800u);
     EXPECT_GT(gameApp.time, before) << "frames again after the restore";
+    EXPECT_EQ(mouseCursor.left, 480) << "the pointer back at its place";
+    EXPECT_EQ(mouseCursor.top, 480);
 }
 
 namespace {
