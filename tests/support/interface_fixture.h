@@ -1,6 +1,9 @@
 // What the interface toolkit and screen tests share: keys held by virtual-key
-// code and a working folder with interface files.
+// code, a working folder with interface files, and a fatal-exit hook that
+// throws.
 #pragma once
+
+#include <SDL.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -10,12 +13,11 @@
 #include "app/fatal_exit.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
-#include "tests/support/fatal_exit.h"
 #include "tests/support/temp_folder.h"
 #include "ui/interface_format.h"
 
-// Holds keys as the platform's key state sees them (isKeyDown reads it);
-// every key it pressed is let go again when it ends.
+// Writes into SDL's keyboard state, which isKeyDown reads; every key it
+// pressed is let go again when it ends.
 class HeldKeys {
   public:
     ~HeldKeys() { releaseAll(); }
@@ -28,9 +30,18 @@ class HeldKeys {
     }
 
   private:
-    static void set(int virtualKey, bool down) { os::injectKeyState(virtualKey, down); }
+    static void set(int virtualKey, Uint8 down) { os::injectKeyState(virtualKey, down != 0); }
     std::vector<int> pressed_;
 };
+
+struct FatalExit : std::runtime_error {
+    FatalNotice notice;
+    FatalExit(FatalNotice n, const std::string& text) : std::runtime_error(text), notice(n) {}
+};
+
+inline void throwOnFatalExit(FatalNotice notice, const std::string& text) {
+    throw FatalExit(notice, text);
+}
 
 // A fresh working folder, entered for the folder's life. interface files are
 // written to its "int" folder.
