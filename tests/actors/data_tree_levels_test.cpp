@@ -15,6 +15,7 @@ class DataTreeLevelsTest : public ActorTest {};
 
 TEST_F(DataTreeLevelsTest, ActorsOfEveryLevelLoadAndMove) {
     int levels = 0;
+    std::map<int32_t, int> seen; // monsters by kind; the boss as -1
     for (int n = 1; n <= 32; ++n) {
         const std::string grid = level_format::levelFileName(level_format::GRID_FILE, n);
         if (!fileExists(grid.c_str())) continue;
@@ -29,6 +30,7 @@ TEST_F(DataTreeLevelsTest, ActorsOfEveryLevelLoadAndMove) {
         std::map<const Monster*, Vec3> start;
         for (Monster* m : world.monsters) {
             EXPECT_FALSE(m->models.empty());
+            seen[m->isBoss ? -1 : m->kind] += 1;
             start[m] = m->frame.position;
         }
         frames(150);
@@ -45,4 +47,9 @@ TEST_F(DataTreeLevelsTest, ActorsOfEveryLevelLoadAndMove) {
         world.freeLevel();
     }
     if (levels == 0) GTEST_SKIP() << "no levels in the data tree yet";
+    // The whole tree has every kind, the boss and the rolling bombs.
+    if (levels == 32) {
+        for (int32_t kind : {-1, 0, 1, 2, 3, 4, 5, 6, ROLLING_BOMB_KIND})
+            EXPECT_GT(seen[kind], 0) << kind;
+    }
 }
