@@ -13,6 +13,7 @@
 #include "app/fatal_exit.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
+#include "tests/support/fatal_exit.h"
 #include "tests/support/temp_folder.h"
 #include "ui/interface_format.h"
 
@@ -33,15 +34,6 @@ class HeldKeys {
     static void set(int virtualKey, Uint8 down) { os::injectKeyState(virtualKey, down != 0); }
     std::vector<int> pressed_;
 };
-
-struct FatalExit : std::runtime_error {
-    FatalNotice notice;
-    FatalExit(FatalNotice n, const std::string& text) : std::runtime_error(text), notice(n) {}
-};
-
-inline void throwOnFatalExit(FatalNotice notice, const std::string& text) {
-    throw FatalExit(notice, text);
-}
 
 // A fresh working folder, entered for the folder's life. interface files are
 // written to its "int" folder.
