@@ -11,11 +11,12 @@
 #include "platform/gpu/image.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
-#include "tests/support/test_screen_test.h"
+#include "tests/support/app_context_guard.h"
 
-class LevelMeshOnTheDevice : public TestScreenTest {};
-
-TEST_F(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFillsTheView) {
+TEST(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFillsTheView) {
+    IDirect3DDevice8* device = testDevice();
+    if (!device) GTEST_SKIP() << "no device";
+    AppContextGuard context(testScreen());
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     for (int n : {1, 32}) {
@@ -66,7 +67,8 @@ TEST_F(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFills
 
         // Drawn from above, the floor and the ground around the grid cover
         // most of the view (the walls' cells have no floor).
-        D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
+        D3DPRESENT_PARAMETERS params =
+            testScreen().windowedParams();
         device->Reset(&params);
         D3DXMATRIX view, projection;
         D3DXVECTOR3 eye(0, 120, -25), at(0, 0, -5), up(0, 0, 1);
