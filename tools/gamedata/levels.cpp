@@ -234,8 +234,9 @@ std::vector<float> tuningValues() {
     auto byDifficulty = [&](int first, float d1, float d2, float d3, float d4) {
         v[first] = d1, v[first + 1] = d2, v[first + 2] = d3, v[first + 3] = d4;
     };
-    // Monster speeds by model: the first kinds are slow, kind 5 is the quickest.
-    const float speeds[6] = {12, 15, 17, 19, 23, 16};
+    // Monster speeds by model: the first kinds are slow, kind 5 is the quickest;
+    // at the hardest difficulty every kind stays below the hero's 30.
+    const float speeds[6] = {12, 15, 17, 19, 21, 16};
     for (int i = 0; i < 6; ++i)
         v[t::MONSTER_SPEED + i] = speeds[i];
     v[t::MONSTER_SPEED_FACTOR] = 1.1f, v[t::MONSTER_SPEED_FACTOR + 1] = 1.2f;
