@@ -12,7 +12,7 @@
 #include "gfx/vertex_formats.h"
 #include "platform/os/files.h"
 
-UiElement mouseCursor;
+constinit UiElement mouseCursor;
 
 namespace {
 
