@@ -10,6 +10,7 @@
 
 #include "app/game_app.h"
 #include "platform/gpu/d3dx8.h"
+#include "platform/gpu/read_back.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/model_builder.h"
 
@@ -128,7 +129,7 @@ void BM_PoseAndDrawModels(benchmark::State& state) {
             }
             device->EndScene();
             UINT w = 0, h = 0;
-            device->readBackBuffer(pixels, w, h);
+            gpu::readBackBuffer(device, pixels, w, h);
         }
     }
     screen.close();

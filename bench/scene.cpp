@@ -11,6 +11,7 @@
 #include "gfx/vertex_formats.h"
 #include "platform/gpu/d3d8.h"
 #include "platform/gpu/d3dx8.h"
+#include "platform/gpu/read_back.h"
 #include "tests/support/headless_device.h"
 
 namespace {
@@ -77,7 +78,7 @@ class Scene {
         }
         device_->EndScene();
         UINT w = 0, h = 0;
-        device_->readBackBuffer(pixels_, w, h);
+        gpu::readBackBuffer(device_, pixels_, w, h);
     }
 
   private:

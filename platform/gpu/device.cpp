@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gpu/device_internal.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/window.h"
 #include "platform/os/window_internal.h"
 
@@ -102,7 +103,10 @@ bool Device::initGl() {
 
     for (int i = 0; i < 256; ++i)
         gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = WORD(i * 257);
-    initPresent();
+    // Without its shader the device still presents, but the gamma ramp has
+    // no effect: the caps say so, and so does a line on standard error.
+    if (!initPresent())
+        std::fputs("The gamma ramp cannot be applied: its present shader did not build.\n", stderr);
     return true;
 }
 
@@ -281,6 +285,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
 HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
     if (!caps) return D3DERR_INVALIDCALL;
     fillCaps(*caps, type_, 0, DWORD(textureUnits_));
+    if (presentProgram_) caps->Caps2 |= D3DCAPS2_FULLSCREENGAMMA;
     caps->MaxTextureWidth = caps->MaxTextureHeight =
         std::min<DWORD>(kMaxTextureSize, DWORD(maxSize_));
     return D3D_OK;
@@ -579,6 +584,17 @@ bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) 
     glReadBuffer(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     return true;
+}
+
+bool readBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width,
+                    UINT& height) {
+    auto* own = dynamic_cast<Device*>(device);
+    return own && own->readBackBuffer(argb, width, height);
+}
+
+bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width, UINT& height) {
+    auto* own = dynamic_cast<Device*>(device);
+    return own && own->readWindow(argb, width, height);
 }
 
 } // namespace gpu

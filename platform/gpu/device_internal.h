@@ -216,8 +216,9 @@ class Device final : public IDirect3DDevice8 {
                                    UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                    const void* vertices, UINT stride) override;
 
-    bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) override;
-    // What the last Present put into the window, as ARGB words, top row first.
+    // The back buffer as ARGB words, top row first (platform/gpu/read_back.h).
+    bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height);
+    // What the last Present put into the window, the same way.
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
 
     void forgetTexture(Texture* texture);

@@ -43,7 +43,8 @@ GLuint compile(GLenum kind, const char* source) {
 
 } // namespace
 
-// Without shaders the picture is still presented, only without the ramp.
+// Without shaders the picture is still presented, only without the ramp;
+// false then.
 bool Device::initPresent() {
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);

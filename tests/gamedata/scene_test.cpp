@@ -19,6 +19,7 @@
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
 #include "gfx/textured_quad.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
 #include "tests/support/test_screen_test.h"
@@ -276,7 +277,7 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
 
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(device->readBackBuffer(argb, w, h));
+    ASSERT_TRUE(gpu::readBackBuffer(device, argb, w, h));
     ASSERT_EQ(w, kShotWidth);
     if (const char* path = std::getenv("TOBRIK_SCREENSHOT")) writePng(path, argb, w, h);
     // A picture full of distinct colours, not a blank or single-coloured screen.

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "platform/gpu/device_internal.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/window_internal.h"
 #include "tests/gpu/device_fixture.h"
 
@@ -27,7 +28,7 @@ D3DPRESENT_PARAMETERS fullScreenParams() {
 uint32_t windowPixel(IDirect3DDevice8* device, UINT x, UINT y) {
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    if (!static_cast<gpu::Device*>(device)->readWindow(argb, w, h) || x >= w || y >= h) return 0;
+    if (!gpu::readWindow(device, argb, w, h) || x >= w || y >= h) return 0;
     return argb[size_t(y) * w + x];
 }
 
@@ -81,7 +82,7 @@ TEST_F(DeviceTest, ResetResizesTheBackBufferAndRefusesASizeItCannotMake) {
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(device->readBackBuffer(argb, w, h));
+    ASSERT_TRUE(gpu::readBackBuffer(device, argb, w, h));
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
 
