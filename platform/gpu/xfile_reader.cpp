@@ -16,7 +16,6 @@ namespace {
 constexpr size_t kHeaderSize = 16;
 constexpr size_t kWindow = 32768;
 
-
 // Binary token codes.
 enum : uint16_t {
     kName = 1,
