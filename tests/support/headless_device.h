@@ -108,14 +108,14 @@ inline int blueOf(uint32_t rgb) {
     return static_cast<int>(rgb & 0xff);
 }
 
-constexpr UINT testWidth = 160, testHeight = 120;
+constexpr UINT TEST_WIDTH = 160, TEST_HEIGHT = 120;
 
-// One screen of testWidth x testHeight for the whole test program, opened at
+// One screen of TEST_WIDTH x TEST_HEIGHT for the whole test program, opened at
 // the first call; its device is null when none can be had.
 inline HeadlessDevice& testScreen() {
     static HeadlessDevice screen = [] {
         HeadlessDevice s;
-        s.open("test", testWidth, testHeight);
+        s.open("test", TEST_WIDTH, TEST_HEIGHT);
         return s;
     }();
     return screen;
