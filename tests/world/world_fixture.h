@@ -43,6 +43,7 @@ class WorldTest : public ::testing::Test {
         std::filesystem::remove_all(folder);
     }
 
+  public:
     // Writes a file below the current folder, making its folders.
     static void writeFile(const std::string& name, const std::string& text) {
         std::filesystem::path path(name);
@@ -63,6 +64,7 @@ class WorldTest : public ::testing::Test {
         }
     }
 
+  protected:
     std::filesystem::path folder;
     std::filesystem::path previous;
 };
