@@ -12,12 +12,15 @@
 #include "gfx_support.h"
 
 static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
-    static IDirect3DDevice8* device = makeApplicationDevice(640, 480);
+    HeadlessDevice& screen = benchScreen(640, 480);
+    IDirect3DDevice8* device = screen.device;
     if (!device) {
         state.SkipWithError("no device");
         return;
     }
-    ScratchFolder folder;
+    AppContextGuard context(screen);
+    TempFolder folder;
+    folder.enter();
     // A level of 40 x 40 squares (3200 faces); its light-map mesh has the same faces.
     folder.write("xfiles/level1_1.x", gridMeshText(40, 300, "floor.bmp"));
     folder.write("xfiles/level1_shadow.x", gridMeshText(40, 300, "shadow1.bmp"));
@@ -52,7 +55,7 @@ static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
         beginScene(device, camera);
         device->SetTransform(D3DTS_PROJECTION, &projection);
         level.draw(device);
-        resetWorldTransform();
+        resetWorldTransform(device);
         device->SetVertexShader(COLOURED_VERTEX_FVF);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device->SetRenderState(D3DRS_LIGHTING, FALSE);

@@ -1,6 +1,7 @@
 #include "gfx/billboard.h"
 
 #include "app/game_app.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 
 Billboard::Billboard(const BillboardDesc& d)
@@ -98,8 +99,7 @@ void Billboard::drawQuad(IDirect3DDevice8* device, const float (*texCoords)[2]) 
                        ? frameTextures[currentFrame]
                        : -1;
     bindCurrentTexture(device, spriteTextureCache.texture(slot));
-    device->SetRenderState(D3DRS_ZWRITEENABLE, depthTest);
-    device->SetRenderState(D3DRS_ZENABLE, depthTest);
+    setDepthTest(device, depthTest);
     device->SetRenderState(D3DRS_SRCBLEND, static_cast<DWORD>(srcBlend));
     device->SetRenderState(D3DRS_DESTBLEND, static_cast<DWORD>(destBlend));
     device->SetTextureStageState(0, D3DTSS_COLOROP, static_cast<DWORD>(colourOp));
@@ -115,10 +115,17 @@ constexpr float fullImage[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 void Billboard::drawFacing(const ObjectFrame& camera, IDirect3DDevice8* device) {
     if (!active || !visible) return;
-    // A turn about the vertical toward the camera, then a tilt onto it.
+    // Made afresh from an upright frame: a turn about the vertical toward the
+    // camera, then a tilt onto it. Kept from draw to draw, the frame would roll
+    // (a turn by half a circle has no axis of its own, and the error grows).
+    facingFrame.reset();
     facingFrame.position = frame.position;
-    facingFrame.turnToward(facingFrame.forward,
-                           Vec3(camera.position.x, frame.position.y, camera.position.z));
+    Vec3 level(camera.position.x - frame.position.x, 0, camera.position.z - frame.position.z);
+    if (level.length() > 1e-4f) { // else straight above or below: forward stays +z
+        level.normalize();
+        facingFrame.forward = level;
+        facingFrame.right = facingFrame.up.cross(level);
+    }
     facingFrame.turnToward(facingFrame.forward, camera.position);
     D3DCOLOR argb = packColour(colour);
     for (ColouredVertex& v : vertices)

@@ -6,7 +6,7 @@
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
 
-DynamicLightList sceneLights;
+constinit DynamicLightList sceneLights;
 
 namespace {
 
@@ -76,8 +76,9 @@ void DynamicLightList::add(const D3DLIGHT8& parameters) {
     light->light = parameters;
     DWORD index = static_cast<DWORD>(lights_.size());
     lights_.push_back(std::move(light));
-    gameApp.device->SetLight(index, &parameters);
-    gameApp.device->LightEnable(index, TRUE);
+    IDirect3DDevice8* device = gameApp.device;
+    device->SetLight(index, &parameters);
+    device->LightEnable(index, TRUE);
 }
 
 void DynamicLightList::updateAll(float dt) {
@@ -102,8 +103,9 @@ void DynamicLightList::updateAll(float dt) {
 }
 
 void DynamicLightList::clear() {
+    IDirect3DDevice8* device = gameApp.device;
     for (size_t i = 0; i < lights_.size(); ++i)
-        gameApp.device->LightEnable(static_cast<DWORD>(i), FALSE);
+        device->LightEnable(static_cast<DWORD>(i), FALSE);
     lights_.clear();
 }
 

@@ -3,10 +3,18 @@
 #include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "gfx/mesh_geometry.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
 
-std::vector<Mesh> meshCache;
+constinit std::vector<Mesh> meshCache;
+
+MeshResources::~MeshResources() {
+    for (IDirect3DTexture8*& texture : textures)
+        releaseTexture(texture);
+    if (d3dMesh) d3dMesh->Release();
+    if (materialBuffer) materialBuffer->Release();
+}
 
 MeshBuffers::MeshBuffers(ID3DXMesh* mesh, DWORD flags) : mesh_(mesh) {
     if (!mesh) return;
@@ -38,6 +46,7 @@ void releaseMeshCache() {
 }
 
 void Mesh::init() {
+    resources.reset();
     d3dMesh = nullptr;
     materials.clear();
     textures.clear();
@@ -60,11 +69,13 @@ void Mesh::load(const std::string& folder, const std::string& fileName) {
     std::string key = fileName; // the cache may move while it grows
     int slot = findCachedMesh(key);
     if (slot >= static_cast<int>(meshCache.size())) {
-        meshCache.emplace_back();
-        meshCache.back().init();
-        meshCache.back().loadFile(folder, key);
+        Mesh record;
+        record.init();
+        record.loadFile(folder, key);
+        meshCache.push_back(std::move(record));
     }
     const Mesh& record = meshCache[slot];
+    resources = record.resources;
     d3dMesh = record.d3dMesh;
     materials = record.materials;
     textures = record.textures;
@@ -80,18 +91,22 @@ void Mesh::loadFile(const std::string& folder, const std::string& fileName) {
     name = fileName;
     IDirect3DDevice8* device = gameApp.device;
     std::string path = os::joinPath(folder, fileName);
+    auto owned = std::make_shared<MeshResources>();
     if (!os::isSafeRelativePath(fileName) ||
-        FAILED(D3DXLoadMeshFromX(path.c_str(), D3DXMESH_MANAGED, device, nullptr, &materialBuffer,
-                                 &materialCount, &d3dMesh)) ||
-        !d3dMesh)
+        FAILED(D3DXLoadMeshFromX(path.c_str(), D3DXMESH_MANAGED, device, nullptr,
+                                 &owned->materialBuffer, &materialCount, &owned->d3dMesh)) ||
+        !owned->d3dMesh)
         exitOnMissingFile(FatalNotice::MessageBox, "Error read X file   " + fileName);
+    resources = owned;
+    d3dMesh = owned->d3dMesh;
+    materialBuffer = owned->materialBuffer;
 
     const D3DXMATERIAL* records =
         materialBuffer ? static_cast<const D3DXMATERIAL*>(materialBuffer->GetBufferPointer())
                        : nullptr;
     if (!records) materialCount = 0;
     materials.resize(materialCount);
-    textures.assign(materialCount, nullptr);
+    owned->textures.assign(materialCount, nullptr);
     alphaModes.assign(materialCount, 0);
     for (DWORD i = 0; i < materialCount; ++i) {
         materials[i] = records[i].MatD3D;
@@ -107,9 +122,10 @@ void Mesh::loadFile(const std::string& folder, const std::string& fileName) {
         if (FAILED(D3DXCreateTextureFromFileExA(
                 device, texturePath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, tested ? 1 : 0, 0,
                 tested ? D3DFMT_A8R8G8B8 : D3DFMT_R5G6B5, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                D3DX_DEFAULT, 0, nullptr, nullptr, &textures[i])))
-            textures[i] = nullptr;
+                D3DX_DEFAULT, 0, nullptr, nullptr, &owned->textures[i])))
+            owned->textures[i] = nullptr;
     }
+    textures = owned->textures;
 
     d3dMesh->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr);
     {
@@ -216,21 +232,12 @@ void Mesh::drawRanges(IDirect3DDevice8* device, bool baked) {
             if (opacity < 1.0f) device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
             if (!baked) device->SetRenderState(D3DRS_LIGHTING, TRUE);
             device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-            device->SetTextureStageState(0, D3DTSS_ADDRESSU, static_cast<DWORD>(addressMode));
-            device->SetTextureStageState(0, D3DTSS_ADDRESSV, static_cast<DWORD>(addressMode));
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            setTextureAddress(device, static_cast<DWORD>(addressMode));
+            setAlphaBlendFactors(device);
         } else {
             device->SetRenderState(D3DRS_LIGHTING, FALSE);
-            device->SetRenderState(D3DRS_ALPHAREF, 0x22222222);
-            device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHASAT);
-            device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-            device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-            device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+            setAlphaTested(device);
+            setTextureAddress(device, D3DTADDRESS_CLAMP);
         }
         if (baked) {
             device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
@@ -247,13 +254,9 @@ void Mesh::drawRanges(IDirect3DDevice8* device, bool baked) {
             d3dMesh->DrawSubset(i);
         }
     }
-    device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    putBackMeshDefaults(device);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
 }
 
@@ -274,20 +277,15 @@ void Mesh::render() {
     if (!visible || !d3dMesh) return;
     IDirect3DDevice8* device = gameApp.device;
     setWorldTransform(device);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    setStageFilters(device, 0, D3DTEXF_POINT, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
     drawRanges(device, false);
 }
 
 void Mesh::release() {
-    for (IDirect3DTexture8*& texture : textures)
-        releaseTexture(texture);
+    resources.reset();
     textures.clear();
     materials.clear();
-    if (d3dMesh) d3dMesh->Release();
-    if (materialBuffer) materialBuffer->Release();
     d3dMesh = nullptr;
     materialBuffer = nullptr;
     materialCount = 0;

@@ -10,7 +10,7 @@
 #include "gfx/mesh.h"
 #include "gfx/model.h"
 #include "gfx/mx_mesh.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/fatal_exit.h"
 
 // Every loader of an essential file ends the process through exitOnMissingFile,

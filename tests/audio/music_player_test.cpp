@@ -7,7 +7,7 @@
 #include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/sound/test_helpers.h"
 
 namespace {
@@ -15,8 +15,7 @@ namespace {
 class MusicPlayerTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        musicPlayer.stream.reset();
-        musicPlayer.playList.clear();
+        musicPlayer.close();
         soundBank.shutdown();
         audioAvailable = 0;
         programFolder.clear();

@@ -85,6 +85,25 @@ TEST_F(MeshTest, EachMaterialDrawsItsOwnFaces) {
     EXPECT_EQ(currentTexture, mesh.textures[2]);
 }
 
+TEST_F(MeshTest, AlphaTestedMaterialsDropTexelsBelowTheReferenceAndTurnTheTestOff) {
+    // BLUE.TGA (the right half): alpha 33 in its top rows, 34 in the bottom ones.
+    std::vector<uint32_t> texels = solid(0x220000ff);
+    std::fill(texels.begin(), texels.begin() + 8, 0x210000ff);
+    writeTga("xfiles/BLUE.TGA", 4, 4, texels);
+    Mesh mesh = loaded("materials.x");
+    mesh.lit = 0;
+    beginTestFrame(device);
+    mesh.render();
+    DWORD alphaTest = TRUE, blend = TRUE;
+    device->GetRenderState(D3DRS_ALPHATESTENABLE, &alphaTest);
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+    Pixels pixels(device);
+    EXPECT_EQ(pixels.atFraction(0.75f, 0.1f), 0x000000u) << "alpha 33 is cut out";
+    EXPECT_EQ(pixels.atFraction(0.75f, 0.9f), 0x0000ffu) << "alpha 34 is drawn as it is";
+    EXPECT_EQ(alphaTest, static_cast<DWORD>(FALSE));
+    EXPECT_EQ(blend, static_cast<DWORD>(FALSE));
+}
+
 TEST_F(MeshTest, DuplicatedVerticesShareTheAveragedNormal) {
     Mesh mesh = loaded("roof.x");
     MeshBuffers buffers(mesh.d3dMesh, D3DLOCK_READONLY);
@@ -121,6 +140,26 @@ TEST_F(MeshTest, OneFileIsOneCacheRecordSharedByItsInstances) {
     EXPECT_FLOAT_EQ(first.boundsMax.x, 1);
     EXPECT_FLOAT_EQ(second.boundsMax.x, 2);
     EXPECT_FLOAT_EQ(second.frame.position.x, 5) << "loading keeps the placement";
+}
+
+TEST_F(MeshTest, AnInstanceKeepsItsObjectsUntilItLetsGoOfThem) {
+    std::vector<Mesh> owners{loaded("materials.x")}; // as the world holds them
+    owners[0].lit = 0;
+    releaseMeshCache(); // a device restore before the owners load again
+    beginTestFrame(device);
+    owners[0].render();
+    Pixels pixels(device);
+    EXPECT_EQ(pixels.atFraction(0.25f, 0.5f), 0x00ff00u);
+    EXPECT_EQ(pixels.atFraction(0.75f, 0.5f), 0x0000ffu);
+    ASSERT_EQ(currentTexture, owners[0].textures[2]);
+
+    // The last holder takes the textures with it: nothing is recorded as bound.
+    Mesh copy = owners[0];
+    owners.clear();
+    EXPECT_EQ(currentTexture, copy.textures[2]);
+    copy.release();
+    EXPECT_EQ(copy.d3dMesh, nullptr);
+    EXPECT_EQ(currentTexture, nullptr);
 }
 
 TEST_F(MeshTest, UnreadableOrRefusedMeshEndsTheProcessWithAMessage) {

@@ -2,6 +2,8 @@
 // and the record of the bound texture across their binds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gfx/billboard.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/textured_quad.h"
@@ -157,6 +159,39 @@ TEST_F(DrawTest, BillboardsDrawTheirFrameImage) {
     // The facing one: x 0.25..0.75 in clip space, y up.
     EXPECT_EQ(pixels.atFraction(0.8f, 0.2f), 0x00ff00u);
     EXPECT_EQ(pixels.atFraction(0.95f, 0.05f), 0u);
+}
+
+TEST_F(DrawTest, FacingFrameStandsUprightFromEveryCameraAndNeverRolls) {
+    Billboard b = makeBillboard("none", 0, 2, 0);
+    auto expectUprightToward = [&](Vec3 eye) {
+        ObjectFrame camera;
+        camera.position = eye;
+        b.drawFacing(camera, device);
+        const ObjectFrame& f = b.facingFrame;
+        Vec3 toEye = eye - b.frame.position;
+        toEye.normalize();
+        EXPECT_NEAR(f.forward.dot(toEye), 1, 1e-4) << eye.x << "," << eye.y << "," << eye.z;
+        EXPECT_NEAR(f.right.y, 0, 1e-4) << "no roll";
+        EXPECT_GT(f.up.y, 0);
+        EXPECT_NEAR(f.up.cross(f.forward).dot(f.right), 1, 1e-4) << "unmirrored";
+    };
+    beginTestFrame(device);
+    beginBillboardPass(device);
+    // Straight behind at the same x (the play camera), in front, aside, askew.
+    for (Vec3 eye :
+         {Vec3(0, 6, -30), Vec3(0, 2, -30), Vec3(0, 6, 30), Vec3(30, 6, 0), Vec3(-20, 10, 15)})
+        expectUprightToward(eye);
+
+    // Ten small loops of the camera, then back where it began: the same frame.
+    expectUprightToward(Vec3(0, 6, -30));
+    ObjectFrame first = b.facingFrame;
+    for (int step = 0; step < 360; ++step) {
+        float a = static_cast<float>(step) * 0.1745329f;
+        expectUprightToward(Vec3(5 * std::sin(a), 6, -35 + 5 * std::cos(a)));
+    }
+    expectUprightToward(Vec3(0, 6, -30));
+    EXPECT_NEAR(b.facingFrame.up.dot(first.up), 1, 1e-5);
+    EXPECT_NEAR(b.facingFrame.right.dot(first.right), 1, 1e-5);
 }
 
 TEST_F(DrawTest, ImageNotCachedDrawsWithoutTextureEvenWhenTheSlotFillsLater) {
