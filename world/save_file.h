@@ -8,7 +8,7 @@
 
 #include "world/world.h"
 
-extern const char* const saveFileName; // "save.dat", in the working folder
+extern const char* const saveFileName; // "save.dat", in the user-file folder
 
 // The highest level a slot can start: the last level.
 constexpr int32_t SAVED_LEVEL_LIMIT = 32;

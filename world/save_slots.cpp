@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "app/game_state.h"
+#include "app/user_files.h"
 #include "data/fields.h"
 #include "data/options.h"
 #include "data/table_file.h"
@@ -90,13 +91,13 @@ bool isUsableSaveSlot(const SaveSlot& s) {
 
 bool World::writeSaveFile() {
     TableFile file;
-    return file.writeFile(saveFileName, saveFileText(saveSlots));
+    return file.writeFile(userFilePathForWriting(saveFileName), saveFileText(saveSlots));
 }
 
 void World::readSaveFile() {
     TableFile file;
     std::string text;
-    if (!file.readFile(saveFileName, text) || text.empty()) return;
+    if (!file.readFile(userFilePath(saveFileName), text) || text.empty()) return;
     readSaveFileText(text, saveSlots);
 }
 
@@ -139,7 +140,7 @@ void World::restoreSaveSlot(int32_t i) {
     if (i < 0 || i >= SAVE_SLOT_COUNT) return;
     const SaveSlot slot = saveSlots[i];
     options.difficulty = slot.difficulty;
-    saveOptions(optionsFileName);
+    saveOptions(userFilePathForWriting(optionsFileName));
     currentLevel = slot.level;
     menuActive = 0;
     gameInProgress = 1;

@@ -10,26 +10,16 @@
 
 #include "app/game_app.h"
 #include "data/options.h"
+#include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
 #include "tests/world/world_fixture.h"
-
-constexpr UINT levelTestWidth = 200, levelTestHeight = 150;
-
-// The application's device for the whole test program; null when none.
-inline IDirect3DDevice8* levelTestDevice() {
-    static HeadlessDevice screen;
-    static IDirect3DDevice8* device = [] {
-        screen.open("world", levelTestWidth, levelTestHeight);
-        return screen.makeApplicationDevice();
-    }();
-    return device;
-}
 
 class LevelTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        device = levelTestDevice();
+        device = testDevice();
+        context.use(testScreen());
         if (!device) GTEST_SKIP() << "no headless device";
         namespace fs = std::filesystem;
         const fs::path game = TOBRIK_GAME_DIR;
@@ -37,8 +27,12 @@ class LevelTest : public WorldTest {
         for (const char* shared : {"model", "textures", "mx", "sound"})
             fs::create_directory_symlink(game / shared, shared);
         fs::create_directory("xfiles");
-        for (const auto& entry : fs::directory_iterator(game / "xfiles"))
-            fs::create_symlink(entry.path(), fs::path("xfiles") / entry.path().filename());
+        // The generated meshes but the levels' own, and the invisible walls.
+        for (const auto& entry : fs::directory_iterator(game / "xfiles")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("level", 0) != 0)
+                fs::create_symlink(entry.path(), fs::path("xfiles") / name);
+        }
         for (int level = 1; level <= 8; ++level) {
             const std::string n = std::to_string(level);
             fs::copy_file(fixtures / "floor.x", "xfiles/level" + n + "_1.x");
@@ -73,4 +67,5 @@ class LevelTest : public WorldTest {
 
   protected:
     IDirect3DDevice8* device = nullptr;
+    AppContextGuard context;
 };
