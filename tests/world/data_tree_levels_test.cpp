@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/options.h"
+#include "gfx/mesh.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/fatal_exit.h"
 #include "tests/support/headless_device.h"
@@ -12,8 +13,7 @@
 namespace {
 
 TEST(DataTreeLevels, EveryLevelLoadsAndFrees) {
-    if (!testDevice())
-        GTEST_SKIP() << "no headless device";
+    if (!testDevice()) GTEST_SKIP() << "no headless device";
     AppContextGuard context(testScreen());
     CatchFatalExit catchFatalExit;
     InFolder inGame(TOBRIK_GAME_DIR);
@@ -41,6 +41,7 @@ TEST(DataTreeLevels, EveryLevelLoadsAndFrees) {
         world.freeLevel();
     }
     world.resetToStart();
+    releaseMeshCache(); // the tree's level meshes are named like the test levels'
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "app/game_app.h"
 #include "data/options.h"
+#include "gfx/mesh.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
 #include "tests/world/world_fixture.h"
@@ -24,14 +25,18 @@ class LevelTest : public WorldTest {
         namespace fs = std::filesystem;
         const fs::path game = TOBRIK_GAME_DIR;
         const fs::path fixtures = fs::path(TOBRIK_FIXTURES_DIR) / "world";
-        for (const char* shared : {"model", "textures", "mx", "sound"})
+        for (const char* shared : {"model", "mx", "sound"})
             fs::create_directory_symlink(game / shared, shared);
-        fs::create_directory("xfiles");
-        // The generated meshes but the levels' own, and the invisible walls.
-        for (const auto& entry : fs::directory_iterator(game / "xfiles")) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("level", 0) != 0)
-                fs::create_symlink(entry.path(), fs::path("xfiles") / name);
+        // The generated meshes and images but the levels' own: their geometry,
+        // invisible walls and light maps.
+        for (auto [folder, levelPrefix] :
+             {std::pair{"xfiles", "level"}, std::pair{"textures", "shadow"}}) {
+            fs::create_directory(folder);
+            for (const auto& entry : fs::directory_iterator(game / folder)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind(levelPrefix, 0) != 0)
+                    fs::create_symlink(entry.path(), fs::path(folder) / name);
+            }
         }
         for (int level = 1; level <= 8; ++level) {
             const std::string n = std::to_string(level);
@@ -40,6 +45,12 @@ class LevelTest : public WorldTest {
         }
         options = GameOptions{};
         options.soundOn = 0;
+        // Meshes are cached by name: the levels' own must not come from an earlier test.
+        releaseMeshCache();
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        releaseMeshCache();
     }
 
   public:
