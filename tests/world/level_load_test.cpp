@@ -220,3 +220,39 @@ TEST_F(LevelLoadTest, BonusesAppearOnFreeCellsOnlyAndLeaveTheGridWhenSpent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Preload, ListsTheEffectImagesAndBonusMeshesInLoadOrder) {
+    const auto& images = preloadedImageNames();
+    ASSERT_EQ(images.size(), 179u);
+    EXPECT_EQ(images.front(), "gunlifebar.tga");
+    EXPECT_EQ(images[11], "block1_shadow.tga");
+    EXPECT_EQ(images[21], "me_0.jpg");
+    EXPECT_EQ(images[69], "exp_0.tga");
+    EXPECT_EQ(images[111], "blow000.jpg");
+    EXPECT_EQ(images[125], "blow0014.jpg");
+    EXPECT_EQ(images[137], "glow3_yellow.tga");
+    EXPECT_EQ(images[164], "flare1_000.tga");
+    EXPECT_EQ(images.back(), "flare1_0014.tga");
+    const auto& meshes = preloadedBonusMeshes();
+    ASSERT_EQ(meshes.size(), 9u);
+    EXPECT_EQ(meshes[7], "clock1.x");
+}
+
+using RestoreTest = LevelTest;
+
+TEST_F(RestoreTest, DeviceRestoreKeepsTheLevel) {
+    writeLevelGrid(1, {{99, 0, 80}, {0, 0, 0}});
+    writeFile("cfg/level1_1.sta", placement("wall1_1.x", -5, 0, 5));
+    world.loadLevel();
+    const int32_t dots = world.dotsLeft;
+    world.restoreDevice();
+    EXPECT_EQ(world.dotsLeft, dots);
+    EXPECT_EQ(world.heroes.size(), 1u);
+    EXPECT_EQ(world.wallModels[0]->meshes.front().name, "wall1_1.x");
+    EXPECT_NE(world.wallModels[0]->meshes.front().d3dMesh, nullptr);
+    EXPECT_NE(world.levelMesh.vertexBuffer, nullptr);
+}
+
+} // namespace
