@@ -8,6 +8,7 @@
 #include "app/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/texture_cache.h"
+#include "tests/support/fatal_exit.h"
 #include "tests/support/interface_fixture.h"
 #include "ui/ui_screen.h"
 
@@ -17,7 +18,6 @@ class UiTest : public ::testing::Test {
         resetGameState();
         inputCooldown = 0;
         interfaceTextureCache.clear();
-        setFatalExitHook(throwOnFatalExit);
         // Three images per list tell the lists apart.
         auto lists = [](const std::string& p) {
             return interfaceFileText({p + "_idle.png"}, {p + "_hover.png"}, {p + "_pressed.png"});
@@ -29,10 +29,7 @@ class UiTest : public ::testing::Test {
         mainFont.rows = 7;
         mainFont.glyphWidths.assign(112, 0.5f);
     }
-    void TearDown() override {
-        setFatalExitHook(nullptr);
-        interfaceTextureCache.clear();
-    }
+    void TearDown() override { interfaceTextureCache.clear(); }
 
     // An element of `kind` from "button.int", placed at (100, 100) 200 x 50.
     template <typename T = UiElement> static void make(T& e, int kind = UI_KIND_BUTTON) {
@@ -40,6 +37,7 @@ class UiTest : public ::testing::Test {
         e.place(100, 100, 200, 50, 0.9f, 255, 255, 255, 255);
     }
 
+    CatchFatalExit fatalExits;
     InterfaceFolder folder;
     HeldKeys keys;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "preview_levels.h"
 #include "text.h"
 
 namespace {
@@ -230,6 +231,7 @@ void Preview::onImage(const std::string& path, const Image& img) {
 }
 
 void Preview::onMesh(const std::string& path, const Geometry& shape) {
+    if (path.rfind("xfiles/level", 0) == 0) return; // the levels are shown as maps
     meshes_.push_back({path, shape});
 }
 
@@ -368,4 +370,6 @@ void Preview::write(const std::string& folder) const {
                                    (view ? " top" : ""));
             }
     save(folder, "models.png", modelSheet.image());
+
+    writeLevelMaps(texts_, folder);
 }
