@@ -11,7 +11,7 @@
 #include "platform/gpu/image.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
-#include "tests/support/test_screen_test.h"
+#include "tests/support/app_context_guard.h"
 
 TEST(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFillsTheView) {
     IDirect3DDevice8* device = testDevice();
@@ -68,7 +68,7 @@ TEST(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFillsTh
         // Drawn from above, the floor and the ground around the grid cover
         // most of the view (the walls' cells have no floor).
         D3DPRESENT_PARAMETERS params =
-            HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
+            testScreen().windowedParams();
         device->Reset(&params);
         D3DXMATRIX view, projection;
         D3DXVECTOR3 eye(0, 120, -25), at(0, 0, -5), up(0, 0, 1);
