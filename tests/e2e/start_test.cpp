@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "audio/music_player.h"
+#include "screens/screens.h"
 #include "tests/support/game_session.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ui_element.h"
@@ -93,4 +95,27 @@ TEST(Program, WithoutDataOrDisplayItSaysSoInOneLineAndFails) {
     EXPECT_EQ(
         runProgram(program, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", errorText), 1);
     EXPECT_EQ(lastLine(errorText).rfind("tobrik: no display: ", 0), 0u) << errorText;
+}
+
+TEST(StartUp, YesInTheQuitDialogEndsTheLoopWithZero) {
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    ASSERT_TRUE(game.run(2));
+    quitRequested = true; // what the dialog's "Yes" sets
+    EXPECT_FALSE(game.run(2)) << "the frame ends, then the loop";
+    EXPECT_EQ(gameApp.exitCode(), 0);
+    EXPECT_EQ(gameApp.device, nullptr) << "the device resources were torn down";
+}
+
+TEST(StartUp, MusicIsMutedWhenTheWindowLosesTheFocusOnly) {
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    ASSERT_TRUE(game.run(1));
+    musicPlayer.openStream(musicPlayer.trackPath(0));
+    if (!musicPlayer.stream) GTEST_SKIP() << "no audio device";
+    musicPlayer.stream->setVolume(0.7f);
+    gameApp.handleMessage(gameApp.window, {os::MessageKind::Activate});
+    EXPECT_FLOAT_EQ(musicPlayer.stream->volume(), 0.7f);
+    gameApp.handleMessage(gameApp.window, {os::MessageKind::Deactivate});
+    EXPECT_FLOAT_EQ(musicPlayer.stream->volume(), 0.0f);
 }
