@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "audio/music_player.h"
+#include "audio/sound_bank.h"
 #include "screens/screens.h"
 #include "tests/support/game_session.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ui_element.h"
+#include "world/world.h"
 
 TEST(StartUp, TheGameOpensFullScreenInInterfaceModeAndClosesWithZero) {
     GameSession game;
@@ -118,4 +120,38 @@ TEST(StartUp, MusicIsMutedWhenTheWindowLosesTheFocusOnly) {
     EXPECT_FLOAT_EQ(musicPlayer.stream->volume(), 0.7f);
     gameApp.handleMessage(gameApp.window, {os::MessageKind::Deactivate});
     EXPECT_FLOAT_EQ(musicPlayer.stream->volume(), 0.0f);
+}
+
+TEST(StartUp, TheLoadingBarGrowsFromTheLeft) {
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    EXPECT_EQ(world.timeLeft, 480) << "difficulty 1";
+    // Virtual x 630 + 340 x progress; at 800 x 600 a virtual unit is 0.8 pixels.
+    auto sample = [](float progress, UINT x) {
+        gameApp.drawLoadingScreen(loadingPicture, progress);
+        UINT width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        gameApp.device->readBackBuffer(pixels, width, height);
+        return pixels[size_t(568) * width + x] & 0xffffff;
+    };
+    uint32_t insideBefore = sample(0, 520), outsideBefore = sample(0, 660);
+    EXPECT_NE(sample(0.5f, 520), insideBefore) << "the bar covers x 630..800";
+    EXPECT_EQ(sample(0.5f, 660), outsideBefore);
+    EXPECT_NE(sample(1.0f, 660), outsideBefore);
+}
+
+TEST(StartUp, AFullReloadStartsAPlayTrackOnlyWithMusicOn) {
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    if (!audioAvailable) GTEST_SKIP() << "no audio device";
+    ASSERT_GE(musicPlayer.playList.size(), 2u);
+    options.musicOn = 0;
+    musicPlayer.stop();
+    musicPlayer.currentTrack = 0;
+    gameApp.reloadAll();
+    EXPECT_EQ(musicPlayer.currentTrack, 0);
+    options.musicOn = 1;
+    gameApp.reloadAll();
+    EXPECT_NE(musicPlayer.currentTrack, 0);
+    EXPECT_LT(musicPlayer.currentTrack, int(musicPlayer.playList.size()));
 }
