@@ -116,3 +116,20 @@ TEST_F(NewGameTest, PlayStartsLevelOneWithLivesByDifficulty) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameFlowTest, TheMainMenuOpensTheGameFlowScreens) {
+    const std::pair<const char*, int32_t> buttons[] = {
+        {"New Game", SCREEN_DIFFICULTY_DIALOG},
+        {"Load Game", SCREEN_LOAD_GAME},
+        {"Settings", SCREEN_SETTINGS},
+    };
+    for (const auto& [caption, screen] : buttons) {
+        showMainMenu();
+        click(*button(mainMenuScreen, caption));
+        EXPECT_EQ(currentScreen, screen) << caption;
+    }
+}
+
+} // namespace
