@@ -102,7 +102,7 @@ Bytes encodePng(const Image& img, bool withAlpha) {
     png_set_IHDR(png, info, img.width(), img.height(), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, 6); // 9 is several times slower for a few per cent
     png_write_info(png, info);
     for (int y = 0; y < img.height(); ++y) {
         uint8_t* p = row.data();
