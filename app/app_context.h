@@ -1,6 +1,13 @@
 // What every subsystem reads of the application: the device, the window, the
 // frame time, the back-buffer size and the volume and brightness bytes.
 // GameApp derives from it, so these are reached as gameApp.device and so on.
+//
+// How the game's code gets the device: an operation that is handed a device
+// (Model::draw(device), BitmapFont::create(..., device), ...) uses that one and
+// hands it on to everything it calls; an operation without a device parameter
+// (Mesh::load, Mesh::render, TexturedQuad::init, loadLightsFile, ...) reads
+// gameApp.device once, at its top, and hands it on. Nothing below an
+// operation reads gameApp.device again, so a drawing never mixes two devices.
 #pragma once
 
 #include "platform/gpu/d3d8.h"

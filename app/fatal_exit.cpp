@@ -31,5 +31,6 @@ void exitOnMissingFile(FatalNotice notice, const std::string& text) {
     }
     std::fflush(nullptr);
     gameApp.shutdown();
-    std::exit(1);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }

@@ -11,11 +11,19 @@ enum class FatalNotice {
 };
 
 // Shows the reason as asked, flushes the C streams, runs the application's
-// shut-down and ends the process with exit code 1 through std::exit (so the
-// destructors of globals run). Tests replace the ending with a hook.
+// shut-down operation and ends the process at once with exit code 1
+// (std::_Exit): the destructors of global objects do not run, because a loader
+// may end the process in the middle of a frame or of a device restore, with the
+// world, the caches or the sound threads half built. Nothing the game writes
+// can be left half written: its files are written to a temporary name and
+// renamed into place.
+//
+// Every loader of an essential file ends the process through this function.
+// Tests replace the ending with a hook.
 [[noreturn]] void exitOnMissingFile(FatalNotice notice, const std::string& text);
 
-// While set, exitOnMissingFile calls the hook instead of ending the process; the
-// hook must not return (a test hook throws). Passing nullptr restores the default.
+// While set, exitOnMissingFile calls the hook instead of showing anything and
+// ending the process; the hook must not return (a test hook throws). Passing
+// nullptr restores the default.
 using FatalExitHook = void (*)(FatalNotice notice, const std::string& text);
 void setFatalExitHook(FatalExitHook hook);

@@ -1,14 +1,44 @@
-// The game's application object and the globals it shares with every subsystem.
+// The game's application object: start-up, the device resources, the full
+// reload with its loading picture, the brightness, the play and interface
+// frames and their drawing, and the mouse.
 #pragma once
 
 #include <string>
 
-#include "app/app_context.h"
+#include "app/application.h"
+#include "platform/os/mouse.h"
 
-class GameApp : public AppContext {
+class GameApp : public Application {
   public:
-    // The game's shut-down operation: nothing to do yet; answers 0.
-    int shutdown() { return 0; }
+    GameApp() { useDepthBuffer = 1; }
+
+    HRESULT initOnce() override;
+    HRESULT createResources() override;
+    HRESULT restoreResources() override;
+    HRESULT updateFrame() override;
+    HRESULT drawFrame() override;
+    // The release slot holds the shut-down, which has nothing to do.
+    HRESULT releaseResources() override { return shutdown(); }
+    HRESULT destroyResources() override;
+    HRESULT shutdown() override { return 0; }
+    int handleMessage(HWND window, const os::Message& message) override;
+
+    // A new game, the next level, a restored save: everything of the device
+    // anew and the level loaded; leaves the main menu in interface mode.
+    void reloadAll();
+    void setBrightness(BYTE brightness);
+    void drawLoadingScreen(const std::string& pictureName, float progress);
+
+    void updatePlay();
+    void updateMenu();
+    void renderWorld();
+    void renderWorldOverlay();
+    void renderMenu();
+
+  private:
+    void setProjection(float nearPlane, float farPlane);
+    void setMaterialAndStates(DWORD fogColour, float fogStart, float fogEnd);
+    void loadSoundEffects();
 };
 
 extern GameApp gameApp;
@@ -18,3 +48,12 @@ extern float uiScaleX, uiScaleY;
 
 // The working folder at start-up; the music player builds track paths from it.
 extern std::string programFolder;
+
+// The picture behind the loading bar.
+extern std::string loadingPicture;
+
+// The system mouse for the window, taken afresh at every device restore.
+// False when the mouse cannot be had; frames then read no motion and no clicks.
+bool initMouse();
+// This frame's motion and buttons; nothing while the mouse is not taken.
+int readMouse(os::MouseState& state);

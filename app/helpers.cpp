@@ -22,9 +22,13 @@ float distanceSquared(const Vec3& a, const Vec3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-float distance(const Vec3& a, const Vec3& b) { return std::sqrt(distanceSquared(a, b)); }
+float distance(const Vec3& a, const Vec3& b) {
+    return std::sqrt(distanceSquared(a, b));
+}
 
-Vec3 triangleNormal(const Vec3& a, const Vec3& b, const Vec3& c) { return (b - a).cross(c - a); }
+Vec3 triangleNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+    return (b - a).cross(c - a);
+}
 
 void edgeCross(const Vec3& a, const Vec3& b, const Vec3& c, Vec3& out) {
     out = triangleNormal(a, b, c);
@@ -110,7 +114,8 @@ void slerpQuaternion(const Quaternion p, Quaternion q, float t, Quaternion out) 
         b += (p[i] + q[i]) * (p[i] + q[i]);
     }
     if (a > b)
-        for (int i = 0; i < 4; ++i) q[i] = -q[i];
+        for (int i = 0; i < 4; ++i)
+            q[i] = -q[i];
     float cosom = p[0] * q[0] + p[1] * q[1] + p[2] * q[2] + p[3] * q[3];
     float kp, kq;
     if (1.0f - cosom > 1e-8f) {
@@ -122,5 +127,6 @@ void slerpQuaternion(const Quaternion p, Quaternion q, float t, Quaternion out) 
         kp = 1.0f - t;
         kq = t;
     }
-    for (int i = 0; i < 4; ++i) out[i] = kp * p[i] + kq * q[i];
+    for (int i = 0; i < 4; ++i)
+        out[i] = kp * p[i] + kq * q[i];
 }

@@ -1,7 +1,5 @@
 // The helpers of app/helpers.h that ask the platform: key state and files.
-#include <cstdio>
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/helpers.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
@@ -17,10 +15,6 @@ bool fileExists(const char* path) {
 bool fileExistsOrExit(const char* path, const char* /*caption*/, const char* /*text*/,
                       bool exitWhenMissing) {
     if (fileExists(path)) return true;
-    if (exitWhenMissing) {
-        // At once: no destructors of half-built globals run.
-        std::fflush(nullptr);
-        std::_Exit(1);
-    }
+    if (exitWhenMissing) exitOnMissingFile(FatalNotice::Silent, path ? path : "");
     return false;
 }

@@ -17,9 +17,8 @@ HRESULT loadTextureFile(IDirect3DDevice8* device, const std::string& name,
                         IDirect3DTexture8** texture, D3DFORMAT format) {
     std::string path;
     locateMediaFile(path, name);
-    return D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
-                                        D3DX_DEFAULT, 0, format, D3DPOOL_MANAGED,
-                                        D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR,
-                                        D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR, 0, nullptr,
-                                        nullptr, texture);
+    return D3DXCreateTextureFromFileExA(
+        device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, format, D3DPOOL_MANAGED,
+        D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR, D3DX_FILTER_TRIANGLE | D3DX_FILTER_MIRROR, 0,
+        nullptr, nullptr, texture);
 }

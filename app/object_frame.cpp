@@ -6,7 +6,8 @@ ObjectFrame camera;
 
 void Matrix4d::clear() {
     for (auto& row : m)
-        for (double& v : row) v = 0;
+        for (double& v : row)
+            v = 0;
 }
 
 void Matrix4d::identity() {
@@ -19,7 +20,8 @@ Matrix4d Matrix4d::multiply(const Matrix4d& a, const Matrix4d& b) {
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) {
             double s = 0;
-            for (int k = 1; k <= 4; ++k) s += a.m[i][k] * b.m[k][j];
+            for (int k = 1; k <= 4; ++k)
+                s += a.m[i][k] * b.m[k][j];
             r.m[i][j] = s;
         }
     return r;

@@ -23,11 +23,15 @@ HRESULT endScene(IDirect3DDevice8* device) {
     return device->EndScene();
 }
 
-void resetWorldTransform() {
-    if (!gameApp.device) return;
+void resetWorldTransform(IDirect3DDevice8* device) {
+    if (!device) return;
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
-    gameApp.device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetTransform(D3DTS_WORLD, &identity);
+}
+
+void resetWorldTransform() {
+    resetWorldTransform(gameApp.device);
 }
 
 void setupMaterial(D3DMATERIAL8& material, float r, float g, float b, float a) {

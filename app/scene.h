@@ -11,7 +11,9 @@
 // and switches the depth test on.
 void beginScene(IDirect3DDevice8* device, const ObjectFrame& cameraFrame);
 HRESULT endScene(IDirect3DDevice8* device);
-// The identity world transform on the application's device.
+// The identity world transform on the device; nothing without one.
+void resetWorldTransform(IDirect3DDevice8* device);
+// The same on the application's device.
 void resetWorldTransform();
 // Zeroed, then diffuse and ambient both (r, g, b, a).
 void setupMaterial(D3DMATERIAL8& material, float r, float g, float b, float a);

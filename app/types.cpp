@@ -66,7 +66,9 @@ void Color4::set(float r_, float g_, float b_, float a_) {
     a = a_;
 }
 
-static float clampChannel(float v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+static float clampChannel(float v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 void Color4::addClamped(float dr, float dg, float db, float da) {
     r = clampChannel(r + dr);
@@ -83,7 +85,8 @@ uint32_t Color4::toArgb() const {
 void BoundingBox::clear() {
     min.clear();
     max.clear();
-    for (Vec3& c : corners) c.clear();
+    for (Vec3& c : corners)
+        c.clear();
     centre.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/game_app.h"
 #include "data/options.h"
 #include "platform/os/files.h"
 
@@ -95,4 +96,8 @@ void SoundBank::shutdown() {
     listener = nullptr;
     sets.clear();
     device.reset();
+}
+
+void playGameSound(const std::string& name) {
+    if (options.soundOn) soundBank.play(name, 0, (gameApp.soundVolumeByte - 100) * 100.0f);
 }

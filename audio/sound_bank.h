@@ -55,3 +55,7 @@ class SoundBank {
 };
 
 extern SoundBank soundBank;
+
+// What game code plays: the effect once (flags 0) while sound is on, at the
+// sound-volume setting, (gameApp.soundVolumeByte - 100) x 100.
+void playGameSound(const std::string& name);

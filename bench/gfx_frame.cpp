@@ -12,12 +12,15 @@
 #include "gfx_support.h"
 
 static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
-    static IDirect3DDevice8* device = makeApplicationDevice(640, 480);
+    HeadlessDevice& screen = benchScreen(640, 480);
+    IDirect3DDevice8* device = screen.device;
     if (!device) {
         state.SkipWithError("no device");
         return;
     }
-    ScratchFolder folder;
+    AppContextGuard context(screen);
+    TempFolder folder;
+    folder.enter();
     // A level of 40 x 40 squares (3200 faces); its light-map mesh has the same faces.
     folder.write("xfiles/level1_1.x", gridMeshText(40, 300, "floor.bmp"));
     folder.write("xfiles/level1_shadow.x", gridMeshText(40, 300, "shadow1.bmp"));
@@ -32,10 +35,16 @@ static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
     std::vector<std::unique_ptr<Billboard>> billboards;
     for (int i = 0; i < 300; ++i)
         billboards.push_back(std::make_unique<Billboard>(
-            static_cast<float>(i % 20 * 30 - 300), 10.0f, static_cast<float>(i / 20 * 30 - 200),
-            8.0f, 8.0f, "glow", "tga", D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE,
-            D3DTOP_MODULATE, 255.0f, 200.0f, 100.0f, 255.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1, 0.05f, 9999,
-            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1));
+            BillboardDesc{.image = "glow",
+                          .offset = {static_cast<float>(i % 20 * 30 - 300), 10.0f,
+                                     static_cast<float>(i / 20 * 30 - 200)},
+                          .width = 8.0f,
+                          .height = 8.0f,
+                          .destBlend = D3DBLEND_ONE,
+                          .colour = {255.0f, 200.0f, 100.0f, 255.0f},
+                          .frameTime = 0.05f,
+                          .repeats = 9999,
+                          .depthTest = 1}));
 
     D3DXMATRIX projection;
     D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, 640.0f / 480.0f, 1, 1100);
@@ -46,7 +55,7 @@ static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
         beginScene(device, camera);
         device->SetTransform(D3DTS_PROJECTION, &projection);
         level.draw(device);
-        resetWorldTransform();
+        resetWorldTransform(device);
         device->SetVertexShader(COLOURED_VERTEX_FVF);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device->SetRenderState(D3DRS_LIGHTING, FALSE);

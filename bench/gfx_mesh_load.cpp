@@ -6,12 +6,15 @@
 #include "gfx_support.h"
 
 static void BM_LoadMesh20000Triangles(benchmark::State& state) {
-    static IDirect3DDevice8* device = makeApplicationDevice(64, 64);
+    HeadlessDevice& screen = benchScreen(64, 64);
+    IDirect3DDevice8* device = screen.device;
     if (!device) {
         state.SkipWithError("no device");
         return;
     }
-    ScratchFolder folder;
+    AppContextGuard context(screen);
+    TempFolder folder;
+    folder.enter();
     folder.write("xfiles/grid.x", gridMeshText(100, 500, "floor.bmp"));
     for (auto _ : state) {
         releaseMeshCache();

@@ -1,12 +1,22 @@
-// Shared by the graphics benchmarks: the tests' device and scratch folder,
-// and generated grid meshes.
+// Shared by the graphics benchmarks: one headless screen, the tests' scratch
+// folder and image files, and generated grid meshes.
 #pragma once
 
 #include <sstream>
 #include <string>
 
 #include "tests/gfx/device_support.h"
-#include "tests/gfx/test_support.h"
+#include "tests/support/app_context_guard.h"
+#include "tests/support/headless_device.h"
+#include "tests/support/temp_folder.h"
+
+// The screen of this benchmark program, opened at the first call with that
+// size; its device is null when none can be had.
+inline HeadlessDevice& benchScreen(UINT width, UINT height) {
+    static HeadlessDevice screen;
+    if (!screen.window) screen.open("benchmark", width, height);
+    return screen;
+}
 
 // A text .x grid of cells x cells squares (two triangles each) that loads
 // as a floor from -size to size in x and z at height 0 (the file's y and z

@@ -11,7 +11,7 @@
 #include "app/game_app.h"
 #include "platform/gpu/d3dx8.h"
 #include "tests/gfx/model_builder.h"
-#include "tests/support/headless_device.h"
+#include "tests/support/app_context_guard.h"
 
 namespace {
 
@@ -75,6 +75,7 @@ std::vector<Model> makeModels() {
 }
 
 void BM_PoseModels(benchmark::State& state) {
+    AppContextGuard context; // no device: posing only
     gameApp.device = nullptr;
     std::vector<Model> models = makeModels();
     std::vector<ModelVertex> triangles(3 * models[0].vertexBufferTriangles());
@@ -112,8 +113,8 @@ void BM_PoseAndDrawModels(benchmark::State& state) {
         return;
     }
     IDirect3DDevice8* device = screen.device;
-    gameApp.device = device;
     {
+        AppContextGuard context(screen);
         std::vector<Model> models = makeModels();
         std::vector<uint32_t> pixels;
         setUpView(device);
@@ -130,7 +131,6 @@ void BM_PoseAndDrawModels(benchmark::State& state) {
             device->readBackBuffer(pixels, w, h);
         }
     }
-    gameApp.device = nullptr;
     screen.close();
     state.counters["triangles"] = kModels * 1000;
     state.SetItemsProcessed(state.iterations());

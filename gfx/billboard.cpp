@@ -1,7 +1,22 @@
 #include "gfx/billboard.h"
 
 #include "app/game_app.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
+
+Billboard::Billboard(const BillboardDesc& d)
+    : depthTest(d.depthTest), colour(d.colour), colourRate(d.colourRate), srcBlend(d.srcBlend),
+      destBlend(d.destBlend), alphaOp(d.alphaOp), colourOp(d.colourOp), width(d.width),
+      height(d.height), frameCount(d.frameCount), frameTime(d.frameTime), repeats(d.repeats) {
+    if (frameCount < 2)
+        frameNames.push_back(d.image + "." + d.extension);
+    else
+        for (int i = 0; i < frameCount; ++i)
+            frameNames.push_back(d.image + std::to_string(i) + "." + d.extension);
+    frame.position = d.offset;
+    frame.setMotion(d.direction, d.speed, d.damping);
+    resolveTextures();
+}
 
 Billboard::Billboard(float offsetX, float offsetY, float offsetZ, float width_, float height_,
                      const std::string& imageName, const std::string& extension, int32_t srcBlend_,
@@ -10,20 +25,24 @@ Billboard::Billboard(float offsetX, float offsetY, float offsetZ, float width_, 
                      float blueRate, float alphaRate, int32_t frameCount_, float frameTime_,
                      int32_t repeats_, float directionX, float directionY, float directionZ,
                      float speed, float damping, uint8_t depthTest_)
-    : depthTest(depthTest_), srcBlend(srcBlend_), destBlend(destBlend_), alphaOp(alphaOp_),
-      colourOp(colourOp_), width(width_), height(height_), frameCount(frameCount_),
-      frameTime(frameTime_), repeats(repeats_) {
-    if (frameCount < 2)
-        frameNames.push_back(imageName + "." + extension);
-    else
-        for (int i = 0; i < frameCount; ++i)
-            frameNames.push_back(imageName + std::to_string(i) + "." + extension);
-    frame.position.set(offsetX, offsetY, offsetZ);
-    colour.set(red, green, blue, alpha);
-    colourRate.set(redRate, greenRate, blueRate, alphaRate);
-    frame.setMotion(Vec3(directionX, directionY, directionZ), speed, damping);
-    resolveTextures();
-}
+    : Billboard(BillboardDesc{.image = imageName,
+                              .extension = extension,
+                              .offset = {offsetX, offsetY, offsetZ},
+                              .width = width_,
+                              .height = height_,
+                              .srcBlend = srcBlend_,
+                              .destBlend = destBlend_,
+                              .alphaOp = alphaOp_,
+                              .colourOp = colourOp_,
+                              .colour = {red, green, blue, alpha},
+                              .colourRate = {redRate, greenRate, blueRate, alphaRate},
+                              .frameCount = frameCount_,
+                              .frameTime = frameTime_,
+                              .repeats = repeats_,
+                              .direction = {directionX, directionY, directionZ},
+                              .speed = speed,
+                              .damping = damping,
+                              .depthTest = depthTest_}) {}
 
 void Billboard::setGrowth(float widthPerSecond, float heightPerSecond) {
     growthWidth = widthPerSecond;
@@ -80,8 +99,7 @@ void Billboard::drawQuad(IDirect3DDevice8* device, const float (*texCoords)[2]) 
                        ? frameTextures[currentFrame]
                        : -1;
     bindCurrentTexture(device, spriteTextureCache.texture(slot));
-    device->SetRenderState(D3DRS_ZWRITEENABLE, depthTest);
-    device->SetRenderState(D3DRS_ZENABLE, depthTest);
+    setDepthTest(device, depthTest);
     device->SetRenderState(D3DRS_SRCBLEND, static_cast<DWORD>(srcBlend));
     device->SetRenderState(D3DRS_DESTBLEND, static_cast<DWORD>(destBlend));
     device->SetTextureStageState(0, D3DTSS_COLOROP, static_cast<DWORD>(colourOp));
@@ -97,10 +115,17 @@ constexpr float fullImage[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 void Billboard::drawFacing(const ObjectFrame& camera, IDirect3DDevice8* device) {
     if (!active || !visible) return;
-    // A turn about the vertical toward the camera, then a tilt onto it.
+    // Made afresh from an upright frame: a turn about the vertical toward the
+    // camera, then a tilt onto it. Kept from draw to draw, the frame would roll
+    // (a turn by half a circle has no axis of its own, and the error grows).
+    facingFrame.reset();
     facingFrame.position = frame.position;
-    facingFrame.turnToward(facingFrame.forward,
-                           Vec3(camera.position.x, frame.position.y, camera.position.z));
+    Vec3 level(camera.position.x - frame.position.x, 0, camera.position.z - frame.position.z);
+    if (level.length() > 0) {
+        level.normalize();
+        facingFrame.forward = level;
+        facingFrame.right = facingFrame.up.cross(level);
+    }
     facingFrame.turnToward(facingFrame.forward, camera.position);
     D3DCOLOR argb = packColour(colour);
     for (ColouredVertex& v : vertices)

@@ -10,6 +10,42 @@
 #include "gfx/vertex_formats.h"
 #include "platform/gpu/d3d8.h"
 
+// What a billboard is made from. Name the fields that differ from the
+// defaults, in this order (designated initialisers must keep it):
+//
+//   Billboard glow({.image = "glow1_blue", .width = 1.5f, .height = 1.5f,
+//                   .destBlend = D3DBLEND_ONE, .alphaOp = D3DTOP_SELECTARG1,
+//                   .colourOp = D3DTOP_SELECTARG1, .frameTime = 0.05f,
+//                   .repeats = 10000});
+//   Billboard explosion({.image = "blow00", .extension = "jpg", .offset = at,
+//                        .width = 9, .height = 9, .destBlend = D3DBLEND_ONE,
+//                        .colour = {100, 100, 100, 100},
+//                        .colourRate = {-100, -100, -100, -100},
+//                        .frameCount = 15, .frameTime = 0.03f});
+//
+// The defaults: a white, opaque, unmoving image of one frame shown once,
+// alpha-blended (SRCALPHA, INVSRCALPHA), texture times colour, no depth test.
+struct BillboardDesc {
+    // With frameCount below 2 the one image is image.extension, otherwise
+    // image0.extension, image1.extension, ... image<frameCount-1>.extension.
+    std::string image;
+    std::string extension = "tga";
+    Vec3 offset{};               // the frame's position
+    float width = 1, height = 1; // half extents along right and up
+    int32_t srcBlend = D3DBLEND_SRCALPHA;
+    int32_t destBlend = D3DBLEND_INVSRCALPHA; // D3DBLEND_ONE: additive
+    int32_t alphaOp = D3DTOP_MODULATE, colourOp = D3DTOP_MODULATE;
+    Color4 colour{255, 255, 255, 255}; // 0..255 per channel
+    Color4 colourRate{};               // per second; an alpha below 0 fades it out
+    int32_t frameCount = 1;
+    float frameTime = 1.0f; // seconds per frame
+    int32_t repeats = 1;    // loops; TIMER_REPEAT_FOREVER (9999) or more: for ever
+    // The frame's motion (ObjectFrame::setMotion).
+    Vec3 direction{};
+    float speed = 0, damping = 0;
+    uint8_t depthTest = 0; // both D3DRS_ZENABLE and D3DRS_ZWRITEENABLE
+};
+
 class Billboard {
   public:
     uint8_t facesCamera = 1;             // 1: drawn with drawFacing, 0: with drawOriented
@@ -38,9 +74,10 @@ class Billboard {
     Vec3 velocity; // free for the owner
     float vTop = 0.001f, vBottom = 0.999f, uLeft = 0.001f, uRight = 0.999f;
 
-    // Frame images must already be in spriteTextureCache. With frameCount
-    // below 2 the one image is imageName.extension, otherwise imageName0.ext,
-    // imageName1.ext, ...
+    // Frame images must already be in spriteTextureCache; one that is not is
+    // drawn without a texture until reloadTextures.
+    explicit Billboard(const BillboardDesc& desc);
+    // The same values in a row, the image as imageName and extension.
     Billboard(float offsetX, float offsetY, float offsetZ, float width, float height,
               const std::string& imageName, const std::string& extension, int32_t srcBlend,
               int32_t destBlend, int32_t alphaOp, int32_t colourOp, float red, float green,

@@ -3,6 +3,7 @@
 #include "app/game_app.h"
 #include "app/scene.h"
 #include "gfx/mesh_geometry.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
 
@@ -21,8 +22,9 @@ void LevelMesh::loadMesh() {
 void LevelMesh::load(const std::string& meshName_, const std::string& lightMapName_) {
     meshName = meshName_;
     lightMapName = lightMapName_;
+    IDirect3DDevice8* device = gameApp.device;
     loadMesh();
-    buildVertexBuffer();
+    buildVertexBuffer(device);
     attributeRanges = mesh->attributeRanges;
     attributeRangeCount = mesh->attributeRangeCount;
     attributeRanges.resize(attributeRangeCount);
@@ -31,17 +33,17 @@ void LevelMesh::load(const std::string& meshName_, const std::string& lightMapNa
         releaseTexture(texture);
     lightMapTextures.clear();
     lightMapNames = {lightMapName};
-    loadLightMaps();
+    loadLightMaps(device);
 }
 
-void LevelMesh::loadLightMaps() {
+void LevelMesh::loadLightMaps(IDirect3DDevice8* device) {
     lightMapTextures.assign(lightMapNames.size(), nullptr);
     for (size_t i = 0; i < lightMapNames.size(); ++i) {
         if (!os::isSafeRelativePath(lightMapNames[i])) continue;
         std::string path = os::joinPath("textures", lightMapNames[i]);
-        if (FAILED(D3DXCreateTextureFromFileExA(gameApp.device, path.c_str(), D3DX_DEFAULT,
-                                                D3DX_DEFAULT, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED,
-                                                D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+        if (FAILED(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1,
+                                                0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                D3DX_DEFAULT, 0, nullptr, nullptr,
                                                 &lightMapTextures[i])))
             lightMapTextures[i] = nullptr;
     }
@@ -63,7 +65,7 @@ void faceCornersOf(const MeshBuffers& buffers, std::vector<Vec3>& corners,
 
 } // namespace
 
-void LevelMesh::buildVertexBuffer() {
+void LevelMesh::buildVertexBuffer(IDirect3DDevice8* device) {
     std::vector<Vec3> corners;
     std::vector<TexCoord> coords;
     {
@@ -106,8 +108,8 @@ void LevelMesh::buildVertexBuffer() {
     vertexBuffer = nullptr;
     if (vertices.empty()) return;
     UINT bytes = static_cast<UINT>(vertices.size() * sizeof(LevelVertex));
-    if (FAILED(gameApp.device->CreateVertexBuffer(bytes, 0, LEVEL_VERTEX_FVF, D3DPOOL_SYSTEMMEM,
-                                                  &vertexBuffer)))
+    if (FAILED(device->CreateVertexBuffer(bytes, 0, LEVEL_VERTEX_FVF, D3DPOOL_SYSTEMMEM,
+                                          &vertexBuffer)))
         vertexBuffer = nullptr;
     BYTE* data = nullptr;
     if (vertexBuffer && SUCCEEDED(vertexBuffer->Lock(0, bytes, &data, 0))) {
@@ -117,13 +119,14 @@ void LevelMesh::buildVertexBuffer() {
 }
 
 void LevelMesh::restore() {
+    IDirect3DDevice8* device = gameApp.device;
     mesh.reset();
     loadMesh();
     faceCorners.clear();
-    buildVertexBuffer();
+    buildVertexBuffer(device);
     for (IDirect3DTexture8*& texture : lightMapTextures)
         releaseTexture(texture);
-    loadLightMaps();
+    loadLightMaps(device);
 }
 
 void LevelMesh::release() {
@@ -139,7 +142,7 @@ void LevelMesh::release() {
 
 void LevelMesh::draw(IDirect3DDevice8* device) {
     if (!mesh || !vertexBuffer) return;
-    resetWorldTransform();
+    resetWorldTransform(device);
     device->SetVertexShader(LEVEL_VERTEX_FVF);
     device->SetStreamSource(0, vertexBuffer, sizeof(LevelVertex));
     device->SetTexture(1, lightMapTextures.empty() ? nullptr : lightMapTextures[0]);
@@ -147,8 +150,7 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    setTextureAddress(device, D3DTADDRESS_CLAMP);
 
     device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
@@ -156,9 +158,7 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
     device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
     device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(1, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(1, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(1, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    setStageFilters(device, 1, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
 
     device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
     device->SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2);
@@ -171,9 +171,7 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    setStageFilters(device, 0, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
 
     for (size_t r = 0; r < visibleFaces.size() && r < attributeRanges.size(); ++r) {
         const std::vector<uint32_t>& faces = visibleFaces[r];
@@ -182,12 +180,7 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
         DWORD material = attributeRanges[r].AttribId;
         bool tested = material < mesh->alphaModes.size() && mesh->alphaModes[material] == 1;
         if (tested) {
-            device->SetRenderState(D3DRS_ALPHAREF, 0x22222222);
-            device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHASAT);
-            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+            setAlphaTested(device);
         } else {
             device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
             device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
@@ -204,13 +197,8 @@ void LevelMesh::draw(IDirect3DDevice8* device) {
         }
     }
 
-    device->SetTexture(1, nullptr);
     device->SetVertexShader(COLOURED_VERTEX_FVF);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-    device->SetTextureStageState(1, D3DTSS_MIPFILTER, D3DTEXF_NONE);
-    device->SetTextureStageState(1, D3DTSS_MINFILTER, D3DTEXF_NONE);
-    device->SetTextureStageState(1, D3DTSS_MAGFILTER, D3DTEXF_NONE);
+    disableStageOne(device);
 }

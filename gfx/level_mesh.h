@@ -37,6 +37,6 @@ class LevelMesh {
 
   private:
     void loadMesh();
-    void buildVertexBuffer();
-    void loadLightMaps();
+    void buildVertexBuffer(IDirect3DDevice8* device);
+    void loadLightMaps(IDirect3DDevice8* device);
 };

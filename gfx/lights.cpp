@@ -1,7 +1,6 @@
 #include "gfx/lights.h"
 
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "app/scene.h"
 #include "gfx/token_reader.h"
@@ -77,8 +76,9 @@ void DynamicLightList::add(const D3DLIGHT8& parameters) {
     light->light = parameters;
     DWORD index = static_cast<DWORD>(lights_.size());
     lights_.push_back(std::move(light));
-    gameApp.device->SetLight(index, &parameters);
-    gameApp.device->LightEnable(index, TRUE);
+    IDirect3DDevice8* device = gameApp.device;
+    device->SetLight(index, &parameters);
+    device->LightEnable(index, TRUE);
 }
 
 void DynamicLightList::updateAll(float dt) {
@@ -103,8 +103,9 @@ void DynamicLightList::updateAll(float dt) {
 }
 
 void DynamicLightList::clear() {
+    IDirect3DDevice8* device = gameApp.device;
     for (size_t i = 0; i < lights_.size(); ++i)
-        gameApp.device->LightEnable(static_cast<DWORD>(i), FALSE);
+        device->LightEnable(static_cast<DWORD>(i), FALSE);
     lights_.clear();
 }
 
@@ -121,7 +122,7 @@ LightFile readLightFile(TokenReader& reader) {
 void loadLightsFile(const std::string& fileName) {
     sceneLights.clear();
     TokenReader reader;
-    if (!reader.open(fileName)) std::exit(1);
+    if (!reader.open(fileName)) exitOnMissingFile(FatalNotice::Silent, fileName);
     LightFile file = readLightFile(reader);
     for (const D3DLIGHT8& light : file.lights)
         sceneLights.add(light);

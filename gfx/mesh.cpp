@@ -1,21 +1,13 @@
 #include "gfx/mesh.h"
 
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "gfx/mesh_geometry.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
-#include "platform/os/message_box.h"
 
 std::vector<Mesh> meshCache;
-
-void exitOnUnreadableMesh(const std::string& name) {
-    std::string text = "Error read X file   " + name;
-    os::showMessageBox("Error", text.c_str(), os::MessageIcon::Error);
-    gameApp.shutdown();
-    std::exit(1);
-}
 
 MeshBuffers::MeshBuffers(ID3DXMesh* mesh, DWORD flags) : mesh_(mesh) {
     if (!mesh) return;
@@ -93,7 +85,7 @@ void Mesh::loadFile(const std::string& folder, const std::string& fileName) {
         FAILED(D3DXLoadMeshFromX(path.c_str(), D3DXMESH_MANAGED, device, nullptr, &materialBuffer,
                                  &materialCount, &d3dMesh)) ||
         !d3dMesh)
-        exitOnUnreadableMesh(fileName);
+        exitOnMissingFile(FatalNotice::MessageBox, "Error read X file   " + fileName);
 
     const D3DXMATERIAL* records =
         materialBuffer ? static_cast<const D3DXMATERIAL*>(materialBuffer->GetBufferPointer())
@@ -225,21 +217,12 @@ void Mesh::drawRanges(IDirect3DDevice8* device, bool baked) {
             if (opacity < 1.0f) device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
             if (!baked) device->SetRenderState(D3DRS_LIGHTING, TRUE);
             device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-            device->SetTextureStageState(0, D3DTSS_ADDRESSU, static_cast<DWORD>(addressMode));
-            device->SetTextureStageState(0, D3DTSS_ADDRESSV, static_cast<DWORD>(addressMode));
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            setTextureAddress(device, static_cast<DWORD>(addressMode));
+            setAlphaBlendFactors(device);
         } else {
             device->SetRenderState(D3DRS_LIGHTING, FALSE);
-            device->SetRenderState(D3DRS_ALPHAREF, 0x22222222);
-            device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHASAT);
-            device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-            device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-            device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+            setAlphaTested(device);
+            setTextureAddress(device, D3DTADDRESS_CLAMP);
         }
         if (baked) {
             device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
@@ -256,13 +239,9 @@ void Mesh::drawRanges(IDirect3DDevice8* device, bool baked) {
             d3dMesh->DrawSubset(i);
         }
     }
-    device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    putBackMeshDefaults(device);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
 }
 
@@ -283,9 +262,7 @@ void Mesh::render() {
     if (!visible || !d3dMesh) return;
     IDirect3DDevice8* device = gameApp.device;
     setWorldTransform(device);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    setStageFilters(device, 0, D3DTEXF_POINT, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
     drawRanges(device, false);
 }

@@ -99,6 +99,3 @@ void releaseMeshCache();
 // crossing nearest to `reference` goes to `hit`.
 bool intersectSegmentWithMesh(const Vec3& reference, Mesh& mesh, const Vec3& start, const Vec3& end,
                               Vec3& hit);
-
-// "Error read X file   " + name, the application's shut-down, exit code 1.
-[[noreturn]] void exitOnUnreadableMesh(const std::string& name);

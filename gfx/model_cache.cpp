@@ -1,6 +1,4 @@
-#include <cstdio>
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
@@ -12,9 +10,7 @@ std::vector<Model> modelCache;
 namespace {
 
 [[noreturn]] void refuse(const std::string& fileName) {
-    std::printf("unable to open %s\n", fileName.c_str());
-    std::fflush(stdout);
-    std::exit(1);
+    exitOnMissingFile(FatalNotice::StandardOutput, "unable to open " + fileName + "\n");
 }
 
 ModelBuffer readModelFile(const std::string& fileName) {
@@ -31,9 +27,9 @@ bool safeSkinName(const std::string& imageName) {
 }
 
 // Skins are cached under their bare names.
-void loadSkins(const std::vector<ModelTexture>& textures) {
+void loadSkins(IDirect3DDevice8* device, const std::vector<ModelTexture>& textures) {
     for (const ModelTexture& t : textures)
-        if (safeSkinName(t.name)) modelTextureCache.load(gameApp.device, modelFolder, t.name);
+        if (safeSkinName(t.name)) modelTextureCache.load(device, modelFolder, t.name);
 }
 
 } // namespace
@@ -59,7 +55,7 @@ ModelBuffer Model::readFile(const std::string& fileName) {
     ModelBuffer bytes = readModelFile(fileName);
     std::vector<ModelTexture> textures;
     if (!readModelTextures(*bytes, textures)) refuse(fileName);
-    loadSkins(textures);
+    loadSkins(gameApp.device, textures);
     return bytes;
 }
 
@@ -105,5 +101,5 @@ void Model::init(const std::string& fileName, float x, float y, float z) {
 }
 
 void Model::reloadTextures() {
-    if (tables) loadSkins(tables->textures);
+    if (tables) loadSkins(gameApp.device, tables->textures);
 }

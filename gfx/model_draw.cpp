@@ -1,4 +1,5 @@
 #include "gfx/model.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/d3dx8.h"
 
@@ -50,8 +51,7 @@ void Model::drawBodyPart(IDirect3DDevice8* device) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    setDepthTest(device, TRUE);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);

@@ -24,7 +24,9 @@ void readFlipBookInfo(TokenReader& reader, int32_t& blendMode, float& frameTime)
 
 int32_t advanceFlipBook(float& time, float dt, float period, float frameTime, size_t imageCount) {
     time += dt;
-    if (time > period + frameTime) time -= period + frameTime;
+    // A step longer than the whole loop wraps too, however short the frames.
+    float loop = period + frameTime;
+    if (time > loop && loop > 0) time = std::fmod(time, loop);
     if (imageCount == 0 || !(period > 0)) return 0;
     float image = std::trunc(time / period * static_cast<float>(imageCount - 1));
     if (image < 0) return 0;

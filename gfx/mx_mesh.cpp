@@ -1,9 +1,9 @@
 #include "gfx/mx_mesh.h"
 
-#include <cstdlib>
-
+#include "app/fatal_exit.h"
 #include "app/game_app.h"
 #include "app/scene.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
@@ -14,7 +14,7 @@ namespace {
 // process ends with exit code 1.
 void openEssential(TokenReader& reader, const std::string& fileName) {
     if (!os::isSafeRelativePath(fileName) || !reader.open(os::joinPath("mx", fileName)))
-        std::exit(1);
+        exitOnMissingFile(FatalNotice::Silent, fileName);
 }
 
 } // namespace
@@ -43,27 +43,27 @@ void MxMesh::load(const std::string& baseName) {
     TokenReader info;
     openEssential(info, baseName + "_info.mx");
     readFlipBookInfo(info, blendMode, frameTime);
-    loadMeshAndImages();
+    loadMeshAndImages(gameApp.device);
     mesh->frame.position.set(10000, 10000, 10000); // out of sight until the first advance
     mesh->computeBounds();
     mesh->scale.set(1, 1, 1);
     period = static_cast<float>(imageNames.size()) * frameTime;
 }
 
-void MxMesh::loadMeshAndImages() {
+void MxMesh::loadMeshAndImages(IDirect3DDevice8* device) {
     mesh = std::make_unique<Mesh>();
     mesh->init();
     mesh->load(os::joinPath("mx", "xfiles"), meshName);
     images.assign(imageNames.size(), nullptr);
     for (size_t i = 0; i < imageNames.size(); ++i)
-        if (FAILED(loadFolderTextureFile(gameApp.device, os::joinPath("mx", "textures"),
-                                         imageNames[i], &images[i])))
+        if (FAILED(loadFolderTextureFile(device, os::joinPath("mx", "textures"), imageNames[i],
+                                         &images[i])))
             images[i] = nullptr;
 }
 
 void MxMesh::restore() {
     release();
-    loadMeshAndImages();
+    loadMeshAndImages(gameApp.device);
     mesh->computeBounds();
 }
 
@@ -89,13 +89,10 @@ void MxMesh::render(IDirect3DDevice8* device) {
     setupMaterial(material, 0.85f, 0.85f, 0.85f, 1.0f);
     device->SetMaterial(&material);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, mesh->opacity < 1.0f ? TRUE : FALSE);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    setStageFilters(device, 0, D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
     device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSU, static_cast<DWORD>(mesh->addressMode));
-    device->SetTextureStageState(0, D3DTSS_ADDRESSV, static_cast<DWORD>(mesh->addressMode));
+    setTextureAddress(device, static_cast<DWORD>(mesh->addressMode));
     device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
     device->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
     device->SetRenderState(D3DRS_COLORVERTEX, TRUE);
@@ -109,15 +106,10 @@ void MxMesh::render(IDirect3DDevice8* device) {
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         if (blendMode == 1) {
             device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            setAlphaBlendFactors(device);
         } else {
-            device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-            device->SetRenderState(D3DRS_ALPHAREF, 0x22222222);
-            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+            setAlphaTested(device);
             device->SetRenderState(D3DRS_LIGHTING, FALSE);
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_DESTALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHASAT);
         }
         device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
         device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
@@ -127,10 +119,6 @@ void MxMesh::render(IDirect3DDevice8* device) {
     device->SetVertexShader(MESH_VERTEX_FVF);
     mesh->d3dMesh->DrawSubset(0);
 
-    resetWorldTransform();
-    device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    resetWorldTransform(device);
+    putBackMeshDefaults(device);
 }

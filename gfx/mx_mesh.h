@@ -39,7 +39,7 @@ class MxMesh {
     std::vector<IDirect3DTexture8*> images; // null where an image did not load
 
   private:
-    void loadMeshAndImages();
+    void loadMeshAndImages(IDirect3DDevice8* device);
 };
 
 // Every word of the texture list, in order.

@@ -86,8 +86,14 @@ class UiElement {
     const std::vector<std::string>& imagesOf(int32_t state) const;
 
   protected:
+    // The first steps of every update: flags, colour, the caption's place.
+    void beginUpdate(bool released);
     // Places the caption on the element and colours it by state.
     void placeCaption();
+    // A click: pressed, a check box flips (reloaded with these filters), a
+    // radio button is selected; then the handler. True when a handler ran:
+    // the element may be gone.
+    bool click(int32_t checkMip, int32_t checkMin, int32_t checkMag);
     // The click sound when sound is on, then the handler; false without one.
     bool runClickHandler();
 };

@@ -80,6 +80,7 @@ class UiScreen {
   private:
     // True when the screen was cleared since `generation` was taken.
     bool clearedSince(uint64_t generation) const { return clearCount_ != generation; }
+    void updatePass(int32_t mouseX, int32_t mouseY, float dt, bool held, bool released);
     void updateTextBoxFocus();
     void tabBetweenTextBoxes();
     void freeRetired();

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
+
+#include "platform/os/keys_internal.h"
+
 namespace os {
 
 namespace {
@@ -62,10 +66,29 @@ bool isVirtualKeyHeldIn(const uint8_t* state, int count, int virtualKey) {
     return down(keys.first) || down(keys.second);
 }
 
+// Kept from the key events the message pump sees, so that events pushed by a
+// test hold keys exactly as a player's do.
+static Uint8 heldKeys[SDL_NUM_SCANCODES] = {};
+
+void keySawEvent(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
+    int scancode = e.key.keysym.scancode;
+    if (scancode > 0 && scancode < SDL_NUM_SCANCODES) heldKeys[scancode] = e.type == SDL_KEYDOWN;
+}
+
+void releaseAllKeys() {
+    for (Uint8& key : heldKeys)
+        key = 0;
+}
+
+void injectKeyState(int virtualKey, bool held) {
+    KeyScancodes keys = scancodesForVirtualKey(virtualKey);
+    for (int scancode : {keys.first, keys.second})
+        if (scancode > 0 && scancode < SDL_NUM_SCANCODES) heldKeys[scancode] = held;
+}
+
 bool isVirtualKeyHeld(int virtualKey) {
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    return state && isVirtualKeyHeldIn(state, count, virtualKey);
+    return isVirtualKeyHeldIn(heldKeys, SDL_NUM_SCANCODES, virtualKey);
 }
 
 } // namespace os

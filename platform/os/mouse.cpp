@@ -9,15 +9,16 @@ namespace {
 
 constexpr int WHEEL_COUNTS_PER_NOTCH = 120;
 
+// Motion, wheel, buttons and focus are kept from the events the message pump
+// sees, so that events pushed by a test move and click as a player's mouse does.
 HWND acquiredWindow = nullptr;
+bool windowHasFocus = false;
+int motionX = 0, motionY = 0;
 int wheelCounts = 0;
-
-bool hasFocus(HWND window) {
-    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
+Uint32 heldButtons = 0;
 
 void dropCountedMotion() {
-    SDL_GetRelativeMouseState(nullptr, nullptr);
+    motionX = motionY = 0;
     wheelCounts = 0;
 }
 
@@ -26,6 +27,8 @@ void dropCountedMotion() {
 bool acquireMouse(HWND window) {
     if (!window) return false;
     acquiredWindow = window;
+    windowHasFocus = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    heldButtons = SDL_GetMouseState(nullptr, nullptr);
     // Where relative mode is not offered (headless drivers), motion events
     // still count; only the pointer stays free.
     SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -48,11 +51,23 @@ void mouseSawEvent(const SDL_Event& e) {
     if (e.type == SDL_MOUSEWHEEL) {
         int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         wheelCounts += notches * WHEEL_COUNTS_PER_NOTCH;
+    } else if (e.type == SDL_MOUSEMOTION) {
+        motionX += e.motion.xrel;
+        motionY += e.motion.yrel;
+    } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button < 32) {
+        heldButtons |= SDL_BUTTON(e.button.button);
+    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button < 32) {
+        heldButtons &= ~SDL_BUTTON(e.button.button);
     } else if (e.type == SDL_WINDOWEVENT) {
         // The pointer is given back while another window has the focus.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+            windowHasFocus = false;
+            heldButtons = 0;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             SDL_SetRelativeMouseMode(SDL_TRUE);
+            windowHasFocus = true;
             dropCountedMotion();
         }
     }
@@ -72,12 +87,10 @@ void fillMouseState(MouseState& state, int dx, int dy, int wheel, Uint32 buttonM
 bool readMouse(MouseState& state) {
     state = MouseState{};
     if (!acquiredWindow) return false;
-    int dx = 0, dy = 0;
-    Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
-    int wheel = wheelCounts;
-    wheelCounts = 0;
-    if (!hasFocus(acquiredWindow)) return false;
-    fillMouseState(state, dx, dy, wheel, buttons);
+    int dx = motionX, dy = motionY, wheel = wheelCounts;
+    dropCountedMotion();
+    if (!windowHasFocus) return false;
+    fillMouseState(state, dx, dy, wheel, heldButtons);
     return true;
 }
 

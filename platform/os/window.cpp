@@ -1,5 +1,6 @@
 #include "platform/os/window.h"
 
+#include "platform/os/keys_internal.h"
 #include "platform/os/mouse_internal.h"
 #include "platform/os/window_internal.h"
 
@@ -26,6 +27,7 @@ HWND createWindow(const char* title, int width, int height, bool fullScreen) {
 void destroyWindow(HWND window) {
     if (!window) return;
     mouseWindowDestroyed(window);
+    releaseAllKeys();
     SDL_DestroyWindow(window->sdl);
     delete window;
 }
@@ -85,6 +87,7 @@ bool pumpMessages(std::vector<Message>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         any = true;
+        keySawEvent(e);
         mouseSawEvent(e);
         translate(e, out);
     }

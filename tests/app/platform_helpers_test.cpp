@@ -6,7 +6,7 @@
 #include "app/helpers.h"
 #include "app/media.h"
 #include "app/registry.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 TEST(FileHelpers, ExistenceGoesThroughTheResolver) {
     TempFolder tree;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/wave_reader.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/sound/test_helpers.h"
 
 using wav::Bytes;

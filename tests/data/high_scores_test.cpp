@@ -1,9 +1,9 @@
 #include "data/high_scores.h"
-#include "temp_folder.h"
+#include "tests/data/data_folder_test.h"
 
 namespace {
 
-using HighScoresTest = TempFolder;
+using HighScoresTest = DataFolderTest;
 
 std::string row(const std::string& name, int32_t score) {
     return "2000-Feb-21\t" + name + "\t1\t" + std::to_string(score) + "\n";

@@ -1,11 +1,11 @@
 #include "data/fields.h"
 #include "data/options.h"
 #include "data/table_file.h"
-#include "temp_folder.h"
+#include "tests/data/data_folder_test.h"
 
 namespace {
 
-using OptionsTest = TempFolder;
+using OptionsTest = DataFolderTest;
 
 const char* const defaultText = "255\t1\t1\t100\t1\t100\t1\t800\t600\t1\t1\t0\t0\t";
 

@@ -3,11 +3,11 @@
 #include <csignal>
 
 #include "data/table_file.h"
-#include "temp_folder.h"
+#include "tests/data/data_folder_test.h"
 
 namespace {
 
-using TableFileTest = TempFolder;
+using TableFileTest = DataFolderTest;
 
 std::string textOfLength(size_t n) {
     std::string text;

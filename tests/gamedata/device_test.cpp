@@ -11,7 +11,7 @@
 #include "gfx/mx_mesh.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
-#include "tests/gfx/device_support.h"
+#include "tests/support/test_screen_test.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ namespace {
 IDirect3DDevice8* beginFromAbove(Vec3 target, float height) {
     IDirect3DDevice8* device = testDevice();
     if (!device) return nullptr;
-    D3DPRESENT_PARAMETERS params =
-        HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
+    D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
     device->Reset(&params);
     D3DXMATRIX view, projection;
     D3DXVECTOR3 eye(target.x, target.y + height, target.z - height * 0.2f),
@@ -60,9 +59,11 @@ Mesh loadMesh(const std::string& folder, const std::string& name) {
     return m;
 }
 
+using OnTheDevice = TestScreenTest;
+
 } // namespace
 
-TEST(OnTheDevice, ABonusCoversPixelsInItsOwnColour) {
+TEST_F(OnTheDevice, ABonusCoversPixelsInItsOwnColour) {
     IDirect3DDevice8* device = beginFromAbove(Vec3(0, 0, 0), 10);
     if (!device) GTEST_SKIP() << "no device";
     Mesh heart = loadMesh("xfiles", "heart1.x");
@@ -77,7 +78,7 @@ TEST(OnTheDevice, ABonusCoversPixelsInItsOwnColour) {
     releaseMeshCache();
 }
 
-TEST(OnTheDevice, TheDeviceKeepsTheFrontFacesOfMeshes) {
+TEST_F(OnTheDevice, TheDeviceKeepsTheFrontFacesOfMeshes) {
     // The flip-book disc is one-sided and faces up: seen from above, the
     // default culling keeps it and the opposite culling drops it.
     for (DWORD cull : {D3DCULL_CCW, D3DCULL_CW}) {
@@ -96,7 +97,7 @@ TEST(OnTheDevice, TheDeviceKeepsTheFrontFacesOfMeshes) {
     releaseMeshCache();
 }
 
-TEST(OnTheDevice, TheHeroShowsHisHelmetFromAbove) {
+TEST_F(OnTheDevice, TheHeroShowsHisHelmetFromAbove) {
     modelFolder = gamePath("model");
     // Front faces kept: the helmet's top, lit by the light from above. Back
     // faces kept instead: the inside of its underside, in shadow.
@@ -119,9 +120,7 @@ TEST(OnTheDevice, TheHeroShowsHisHelmetFromAbove) {
     clearModelCache();
 }
 
-TEST(OnTheDevice, TheFontWritesReadableText) {
-    IDirect3DDevice8* device = testDevice();
-    if (!device) GTEST_SKIP() << "no device";
+TEST_F(OnTheDevice, TheFontWritesReadableText) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     BitmapFont font;
@@ -129,8 +128,7 @@ TEST(OnTheDevice, TheFontWritesReadableText) {
     font.loadGlyphWidths("font_size.dat");
     os::changeFolder(previous);
     ASSERT_NE(font.texture, nullptr);
-    D3DPRESENT_PARAMETERS params =
-        HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
+    D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
     device->Reset(&params);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
     device->BeginScene();
@@ -153,8 +151,7 @@ TEST(OnTheDevice, TheFontWritesReadableText) {
     font.release();
 }
 
-TEST(OnTheDevice, EveryMeshLoadsItsTexturesThroughTheMeshCache) {
-    if (!testDevice()) GTEST_SKIP() << "no device";
+TEST_F(OnTheDevice, EveryMeshLoadsItsTexturesThroughTheMeshCache) {
     for (const std::string& file : gameFiles("xfiles", ".x")) {
         std::string name = file.substr(file.rfind('/') + 1);
         SCOPED_TRACE(name);
@@ -172,8 +169,7 @@ TEST(OnTheDevice, EveryMeshLoadsItsTexturesThroughTheMeshCache) {
     releaseMeshCache();
 }
 
-TEST(OnTheDevice, TheFlipBookLoadsItsMeshAndEveryImage) {
-    if (!testDevice()) GTEST_SKIP() << "no device";
+TEST_F(OnTheDevice, TheFlipBookLoadsItsMeshAndEveryImage) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     MxMesh book;

@@ -21,7 +21,7 @@
 #include "gfx/textured_quad.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
-#include "tests/gfx/device_support.h"
+#include "tests/support/test_screen_test.h"
 
 namespace {
 
@@ -84,10 +84,13 @@ struct Scene {
     Billboard& sprite(const std::string& image, Vec3 at, float size, int32_t destBlend,
                       bool flat = false) {
         spriteTextureCache.load(gameApp.device, "textures", image + ".tga");
-        auto b = std::make_unique<Billboard>(at.x, at.y, at.z, size, size, image, "tga",
-                                             D3DBLEND_SRCALPHA, destBlend, D3DTOP_MODULATE,
-                                             D3DTOP_MODULATE, 255, 255, 255, 255, 0, 0, 0, 0, 1, 1,
-                                             10000, 0, 0, 0, 0, 0, 1);
+        auto b = std::make_unique<Billboard>(BillboardDesc{.image = image,
+                                                           .offset = at,
+                                                           .width = size,
+                                                           .height = size,
+                                                           .destBlend = destBlend,
+                                                           .repeats = 10000,
+                                                           .depthTest = 1});
         if (flat) {
             b->facesCamera = 0;
             b->frame.turnToward(b->frame.forward, at + Vec3(0, 1, 0));
@@ -167,20 +170,18 @@ void build(Scene& s) {
     s.mesh("Block5_1.x", Vec3(50, 0, -25));
 }
 
+using OnTheDevice = TestScreenTest;
+
 } // namespace
 
-TEST(OnTheDevice, ASceneOfEverything) {
-    IDirect3DDevice8* device = testDevice();
-    if (!device) GTEST_SKIP() << "no device";
+TEST_F(OnTheDevice, ASceneOfEverything) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     modelFolder = "model";
-    D3DPRESENT_PARAMETERS params =
-        HeadlessDevice::windowedParams(gameApp.window, testWidth, testHeight);
+    D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
     params.BackBufferWidth = kShotWidth, params.BackBufferHeight = kShotHeight;
     ASSERT_EQ(device->Reset(&params), D3D_OK);
-    gameApp.backBufferDesc.Width = kShotWidth, gameApp.backBufferDesc.Height = kShotHeight;
-    uiScaleX = kShotWidth * 0.001f, uiScaleY = kShotHeight * 0.0013333333f;
+    context.setBackBufferSize(kShotWidth, kShotHeight);
 
     // The device state of the game after a restore: projection, material, lights.
     D3DXMATRIX projection;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "gfx/mx_mesh.h"
 
 TEST(FlipBook, ImageFollowsTheTimeAndTheLoopRestarts) {
@@ -30,4 +32,15 @@ TEST(FlipBook, OneImageOrNoneStaysOnTheFirst) {
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(advanceFlipBook(time, 0.033f, 0.0f, 0.05f, 0), 0);
     EXPECT_TRUE(time >= 0 && time <= 0.05f) << "no image: the time still loops, finite";
+}
+
+TEST(FlipBook, FramesShorterThanAStepStillLoop) {
+    // Eight images of 1 ms: a loop of 9 ms, stepped at 20 ms.
+    float time = 0;
+    std::set<int32_t> shown;
+    for (int i = 0; i < 100; ++i) {
+        shown.insert(advanceFlipBook(time, 0.02f, 0.008f, 0.001f, 8));
+        ASSERT_LE(time, 0.009f) << "step " << i;
+    }
+    EXPECT_GT(shown.size(), 4u) << "not frozen on the last image";
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/bitmap_font.h"
-#include "test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST(BitmapFont, AlignmentShiftsByTheTextWidth) {
 }
 
 TEST(GlyphWidths, ReadCellByCellUntilTheFirstNonNumber) {
-    ScratchFolder folder;
+    TempFolder folder;
+    folder.enter();
     struct Case {
         const char* text;
         std::vector<float> firstCells; // cell 0, 1, 2

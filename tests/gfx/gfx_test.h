@@ -1,5 +1,6 @@
-// The base of the tests that use the device: the shared device, a scratch
-// working folder, nothing recorded as bound, and the caches emptied after.
+// The base of the tests that use the device: the shared test screen as the
+// application's, a scratch working folder, nothing recorded as bound, and
+// the caches emptied after.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,16 +11,18 @@
 #include "gfx/lights.h"
 #include "gfx/mesh.h"
 #include "gfx/texture_cache.h"
-#include "test_support.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_screen_test.h"
 
 // The small hand-written files of these tests.
 inline const std::string gfxFixtures = std::string(TOBRIK_FIXTURES_DIR) + "/gfx/";
 
-class GfxDeviceTest : public testing::Test {
+class GfxDeviceTest : public TestScreenTest {
   protected:
     void SetUp() override {
-        device = testDevice();
-        if (!device) GTEST_SKIP() << "no device";
+        TestScreenTest::SetUp();
+        if (IsSkipped()) return;
+        folder.enter();
         currentTexture = nullptr;
     }
     void TearDown() override {
@@ -29,6 +32,5 @@ class GfxDeviceTest : public testing::Test {
         sceneLights.clear();
     }
 
-    ScratchFolder folder;
-    IDirect3DDevice8* device = nullptr;
+    TempFolder folder;
 };

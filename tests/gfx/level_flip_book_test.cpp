@@ -10,7 +10,7 @@ namespace {
 
 // The level fixture with a white floor and a light map dark on the left,
 // bright on the right.
-void writeLevel(const ScratchFolder& folder) {
+void writeLevel(const TempFolder& folder) {
     folder.copy(gfxFixtures + "level.x", "xfiles/level1_1.x");
     folder.copy(gfxFixtures + "level_shadow.x", "xfiles/level1_shadow.x");
     writeBmp("xfiles/floor.bmp", 4, 4, solid(0xffffffff));
@@ -126,4 +126,36 @@ TEST_F(GfxDeviceTest, FlipBookLoadsItsFilesAndAdvances) {
     torch.restore();
     EXPECT_NE(torch.images[2], nullptr);
     EXPECT_NE(torch.mesh->d3dMesh, nullptr);
+}
+
+TEST_F(GfxDeviceTest, FlipBookAndLevelPutTheWorldTransformBackOnTheDeviceTheyAreGiven) {
+    writeLevel(folder);
+    folder.write("mx/torch_tex.mx", "t0.tga\n");
+    folder.write("mx/torch_info.mx", "blend 0\ntime 0.1\n");
+    folder.copy(gfxFixtures + "swap.x", "mx/xfiles/torch.x");
+    MxMesh torch;
+    torch.load("torch");
+    torch.frame.position.set(5, 6, 7);
+    torch.advance(0.01f);
+    LevelMesh level;
+    level.lightMapMeshName = "level1_shadow.x";
+    level.load("level1_1.x", "shadow1.bmp");
+
+    // Drawn on a device that is not the application's.
+    gameApp.device = nullptr;
+    D3DXMATRIX move;
+    D3DXMatrixTranslation(&move, 1, 2, 3);
+    for (int drawer = 0; drawer < 2; ++drawer) {
+        beginTestFrame(device);
+        device->SetTransform(D3DTS_WORLD, &move);
+        if (drawer == 0)
+            torch.render(device);
+        else
+            level.draw(device);
+        device->EndScene();
+        D3DMATRIX world;
+        device->GetTransform(D3DTS_WORLD, &world);
+        EXPECT_EQ(world.m[3][0], 0.0f) << drawer;
+        EXPECT_EQ(world.m[3][2], 0.0f) << drawer;
+    }
 }

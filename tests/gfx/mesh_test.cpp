@@ -85,6 +85,25 @@ TEST_F(MeshTest, EachMaterialDrawsItsOwnFaces) {
     EXPECT_EQ(currentTexture, mesh.textures[2]);
 }
 
+TEST_F(MeshTest, AlphaTestedMaterialsDropTexelsBelowTheReferenceAndTurnTheTestOff) {
+    // BLUE.TGA (the right half): alpha 33 in its top rows, 34 in the bottom ones.
+    std::vector<uint32_t> texels = solid(0x220000ff);
+    std::fill(texels.begin(), texels.begin() + 8, 0x210000ff);
+    writeTga("xfiles/BLUE.TGA", 4, 4, texels);
+    Mesh mesh = loaded("materials.x");
+    mesh.lit = 0;
+    beginTestFrame(device);
+    mesh.render();
+    DWORD alphaTest = TRUE, blend = TRUE;
+    device->GetRenderState(D3DRS_ALPHATESTENABLE, &alphaTest);
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+    Pixels pixels(device);
+    EXPECT_EQ(pixels.atFraction(0.75f, 0.1f), 0x000000u) << "alpha 33 is cut out";
+    EXPECT_EQ(pixels.atFraction(0.75f, 0.9f), 0x0000ffu) << "alpha 34 is drawn as it is";
+    EXPECT_EQ(alphaTest, static_cast<DWORD>(FALSE));
+    EXPECT_EQ(blend, static_cast<DWORD>(FALSE));
+}
+
 TEST_F(MeshTest, DuplicatedVerticesShareTheAveragedNormal) {
     Mesh mesh = loaded("roof.x");
     MeshBuffers buffers(mesh.d3dMesh, D3DLOCK_READONLY);

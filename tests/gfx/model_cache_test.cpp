@@ -106,7 +106,8 @@ void loadWithMessages(const char* name) {
 }
 
 TEST(ModelCacheDeathTest, UnreadableFilesEndTheProgram) {
-    std::filesystem::path folder = freshTestFolder();
+    TempFolder temp;
+    std::filesystem::path folder = temp.path();
     modelFolder = folder.string();
     mdl::Files files = monsterFiles();
     const struct {

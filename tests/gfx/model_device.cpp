@@ -1,11 +1,7 @@
 #include "tests/gfx/model_device.h"
 
-#include <cstdlib>
 #include <fstream>
 
-#include <unistd.h>
-
-#include "app/game_app.h"
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/d3dx8.h"
@@ -22,11 +18,8 @@ void ModelDeviceTest::TearDownTestSuite() {
 
 void ModelDeviceTest::SetUp() {
     ASSERT_NE(device, nullptr);
-    D3DPRESENT_PARAMETERS p = HeadlessDevice::windowedParams(window, kSize, kSize);
-    ASSERT_EQ(device->Reset(&p), D3D_OK);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
-    savedApp_ = static_cast<AppContext&>(gameApp);
-    gameApp.device = device;
+    ASSERT_TRUE(screen.resetAndClear(kBackground));
+    context_.use(screen);
 }
 
 void ModelDeviceTest::TearDown() {
@@ -34,8 +27,7 @@ void ModelDeviceTest::TearDown() {
     modelTextureCache.clear();
     currentTexture = nullptr;
     modelFolder = "model";
-    static_cast<AppContext&>(gameApp) = savedApp_;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    folder_.reset();
 }
 
 void ModelDeviceTest::look(const Vec3& eye, const Vec3& at, const Vec3& up, float fov) {
@@ -59,37 +51,16 @@ void ModelDeviceTest::project(const Vec3& p, float& x, float& y) {
     y = (1 - cy / w) * 0.5f * kSize;
 }
 
-std::vector<uint32_t> ModelDeviceTest::backBuffer() {
-    std::vector<uint32_t> argb;
-    UINT w = 0, h = 0;
-    if (!device->readBackBuffer(argb, w, h) || w != kSize || h != kSize) argb.clear();
-    return argb;
-}
-
-uint32_t ModelDeviceTest::pixel(UINT x, UINT y) {
-    std::vector<uint32_t> argb = backBuffer();
-    return argb.empty() ? 0 : argb[size_t(y) * kSize + x];
-}
-
 int ModelDeviceTest::coveredPixels() {
     int n = 0;
     for (uint32_t p : backBuffer())
-        n += !closeColour(p, kBackground);
+        n += !closeColour(p, kBackground, 3);
     return n;
 }
 
 std::filesystem::path ModelDeviceTest::folder() {
-    if (folder_.empty()) folder_ = freshTestFolder();
-    return folder_;
-}
-
-std::filesystem::path freshTestFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("tobrik-model-" + std::to_string(getpid()) + "-" + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    if (!folder_) folder_ = std::make_unique<TempFolder>();
+    return folder_->path();
 }
 
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -106,12 +77,4 @@ std::vector<uint8_t> solidTga(uint8_t r, uint8_t g, uint8_t b) {
     for (int i = 0; i < 4; ++i)
         tga.insert(tga.end(), {b, g, r});
     return tga;
-}
-
-bool closeColour(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
-        if (d < -tolerance || d > tolerance) return false;
-    }
-    return true;
 }

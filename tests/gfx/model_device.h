@@ -7,13 +7,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "app/game_app.h"
 #include "app/types.h"
 #include "platform/gpu/d3d8.h"
+#include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
+#include "tests/support/temp_folder.h"
 
 class ModelDeviceTest : public ::testing::Test {
   public:
@@ -29,8 +30,8 @@ class ModelDeviceTest : public ::testing::Test {
     static void look(const Vec3& eye, const Vec3& at, const Vec3& up, float fov);
     // Where a world point lands in the back buffer under the last look.
     static void project(const Vec3& world, float& x, float& y);
-    static std::vector<uint32_t> backBuffer();
-    static uint32_t pixel(UINT x, UINT y);
+    static std::vector<uint32_t> backBuffer() { return screen.backBuffer(); }
+    static uint32_t pixel(UINT x, UINT y) { return screen.pixel(x, y); }
     // Back-buffer pixels that differ from the background.
     static int coveredPixels();
 
@@ -45,18 +46,13 @@ class ModelDeviceTest : public ::testing::Test {
     static D3DMATRIX viewProjection;
 
   private:
-    std::filesystem::path folder_;
-    AppContext savedApp_; // the application's device of other tests, given back after each test
+    std::unique_ptr<TempFolder> folder_;
+    AppContextGuard context_; // the application's device of other tests, given back after each test
 };
 
-// An empty folder named after the running test.
-std::filesystem::path freshTestFolder();
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 // A 2 x 2 uncompressed true-colour TGA image of one colour.
 std::vector<uint8_t> solidTga(uint8_t r, uint8_t g, uint8_t b);
 
-bool closeColour(uint32_t a, uint32_t b, int tolerance = 3);
-
-#define EXPECT_COLOUR(actual, expected)                                                            \
-    EXPECT_PRED2([](uint32_t a, uint32_t b) { return closeColour(a, b); }, actual, expected)
+#define EXPECT_COLOUR(actual, expected) EXPECT_COLOUR_NEAR(actual, expected, 3)

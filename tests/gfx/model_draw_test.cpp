@@ -205,7 +205,7 @@ int coveredOutside(const BoundingBox& box) {
         float x = float(i % ModelDeviceTest::kSize) + 0.5f,
               y = float(i / ModelDeviceTest::kSize) + 0.5f;
         bool inside = x > x0 - 1 && x < x1 + 1 && y > y0 - 1 && y < y1 + 1;
-        outside += !inside && !closeColour(pixels[i], ModelDeviceTest::kBackground);
+        outside += !inside && !closeColour(pixels[i], ModelDeviceTest::kBackground, 3);
     }
     return outside;
 }

@@ -2,6 +2,8 @@
 // and the record of the bound texture across their binds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gfx/billboard.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/textured_quad.h"
@@ -16,9 +18,16 @@ constexpr uint32_t red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff;
 Billboard makeBillboard(const std::string& image, float x = 0, float y = 0, float size = 0.5f,
                         int32_t frameCount = 1, float frameTime = 0.05f, int32_t repeats = 9999,
                         float alphaRate = 0) {
-    return Billboard(x, y, 0.5f, size, size, image, "tga", D3DBLEND_ONE, D3DBLEND_ZERO,
-                     D3DTOP_MODULATE, D3DTOP_MODULATE, 255, 255, 255, 255, 0, 0, 0, alphaRate,
-                     frameCount, frameTime, repeats, 0, 0, 0, 0, 0, 0);
+    return Billboard({.image = image,
+                      .offset = {x, y, 0.5f},
+                      .width = size,
+                      .height = size,
+                      .srcBlend = D3DBLEND_ONE,
+                      .destBlend = D3DBLEND_ZERO,
+                      .colourRate = {0, 0, 0, alphaRate},
+                      .frameCount = frameCount,
+                      .frameTime = frameTime,
+                      .repeats = repeats});
 }
 
 // The states a caller sets before a billboard pass.
@@ -31,6 +40,27 @@ void beginBillboardPass(IDirect3DDevice8* device) {
 using DrawTest = GfxDeviceTest;
 
 } // namespace
+
+TEST(BillboardConstruction, TheTwentyEightValuesLandInTheirFields) {
+    Billboard b(1, 2, 3, 4, 5, "exp_", "jpg", 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 2, 0.25f,
+                3, 0, 0, 2, 40, 0.5f, 1);
+    EXPECT_EQ(b.frameNames, (std::vector<std::string>{"exp_0.jpg", "exp_1.jpg"}));
+    EXPECT_EQ(b.frame.position, Vec3(1, 2, 3));
+    EXPECT_EQ(std::vector<float>({b.width, b.height, b.frameTime}),
+              std::vector<float>({4, 5, 0.25f}));
+    EXPECT_EQ(std::vector<int32_t>({b.srcBlend, b.destBlend, b.alphaOp, b.colourOp, b.frameCount,
+                                    b.repeats, b.depthTest}),
+              std::vector<int32_t>({6, 7, 8, 9, 2, 3, 1}));
+    EXPECT_EQ(std::vector<float>({b.colour.r, b.colour.g, b.colour.b, b.colour.a, b.colourRate.r,
+                                  b.colourRate.g, b.colourRate.b, b.colourRate.a}),
+              std::vector<float>({10, 11, 12, 13, 14, 15, 16, 17}));
+    EXPECT_EQ(b.frame.moveDirection, Vec3(0, 0, 1)) << "normalised";
+    EXPECT_EQ(std::vector<float>({b.frame.moveSpeed, b.frame.moveDamping}),
+              std::vector<float>({40, 0.5f}));
+    EXPECT_EQ(
+        std::vector<int>({b.facesCamera, b.cornerShaded, b.active, b.visible, b.currentFrame}),
+        std::vector<int>({1, 0, 1, 1, 0}));
+}
 
 TEST(BillboardAnimation, FramesRepeatsFadingAndGrowth) {
     // Sixteen frames of 0.05 s, once: inactive after the sixteenth change.
@@ -129,6 +159,39 @@ TEST_F(DrawTest, BillboardsDrawTheirFrameImage) {
     // The facing one: x 0.25..0.75 in clip space, y up.
     EXPECT_EQ(pixels.atFraction(0.8f, 0.2f), 0x00ff00u);
     EXPECT_EQ(pixels.atFraction(0.95f, 0.05f), 0u);
+}
+
+TEST_F(DrawTest, FacingFrameStandsUprightFromEveryCameraAndNeverRolls) {
+    Billboard b = makeBillboard("none", 0, 2, 0);
+    auto expectUprightToward = [&](Vec3 eye) {
+        ObjectFrame camera;
+        camera.position = eye;
+        b.drawFacing(camera, device);
+        const ObjectFrame& f = b.facingFrame;
+        Vec3 toEye = eye - b.frame.position;
+        toEye.normalize();
+        EXPECT_NEAR(f.forward.dot(toEye), 1, 1e-4) << eye.x << "," << eye.y << "," << eye.z;
+        EXPECT_NEAR(f.right.y, 0, 1e-4) << "no roll";
+        EXPECT_GT(f.up.y, 0);
+        EXPECT_NEAR(f.up.cross(f.forward).dot(f.right), 1, 1e-4) << "unmirrored";
+    };
+    beginTestFrame(device);
+    beginBillboardPass(device);
+    // Straight behind at the same x (the play camera), in front, aside, askew.
+    for (Vec3 eye :
+         {Vec3(0, 6, -30), Vec3(0, 2, -30), Vec3(0, 6, 30), Vec3(30, 6, 0), Vec3(-20, 10, 15)})
+        expectUprightToward(eye);
+
+    // Ten small loops of the camera, then back where it began: the same frame.
+    expectUprightToward(Vec3(0, 6, -30));
+    ObjectFrame first = b.facingFrame;
+    for (int step = 0; step < 360; ++step) {
+        float a = static_cast<float>(step) * 0.1745329f;
+        expectUprightToward(Vec3(5 * std::sin(a), 6, -35 + 5 * std::cos(a)));
+    }
+    expectUprightToward(Vec3(0, 6, -30));
+    EXPECT_NEAR(b.facingFrame.up.dot(first.up), 1, 1e-5);
+    EXPECT_NEAR(b.facingFrame.right.dot(first.right), 1, 1e-5);
 }
 
 TEST_F(DrawTest, ImageNotCachedDrawsWithoutTextureEvenWhenTheSlotFillsLater) {

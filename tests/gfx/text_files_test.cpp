@@ -5,7 +5,7 @@
 #include "gfx/lights.h"
 #include "gfx/mx_mesh.h"
 #include "gfx/token_reader.h"
-#include "test_support.h"
+#include "tests/support/temp_folder.h"
 
 TEST(TokenReader, ReadsValuesUntilTheFirstTokenThatIsNotOne) {
     struct Case {
@@ -108,7 +108,8 @@ TEST(LightFile, OnlyWholeRecordsMakeLights) {
 }
 
 TEST(LightFile, MissingFileEndsTheProcess) {
-    ScratchFolder folder;
+    TempFolder folder;
+    folder.enter();
     EXPECT_EXIT(loadLightsFile("lights1.txt"), testing::ExitedWithCode(1), "");
 }
 
@@ -137,7 +138,8 @@ TEST(FlipBookFiles, ImageListAndInfo) {
     }
 }
 TEST(FlipBookFiles, MissingListOrInfoEndsTheProcess) {
-    ScratchFolder folder;
+    TempFolder folder;
+    folder.enter();
     folder.write("mx/torch_tex.mx", "a.bmp\n");
     MxMesh noInfo;
     EXPECT_EXIT(noInfo.load("torch"), testing::ExitedWithCode(1), "");

@@ -73,7 +73,7 @@ TEST_F(DeviceTest, BlendPairsMixWithABackBufferWithoutAlpha) {
             return int(std::lround(channel(source, shift) * c.sf + channel(dest, shift) * c.df));
         };
         uint32_t expected = argb(255, mix(16), mix(8), mix(0));
-        EXPECT_PRED2([](uint32_t x, uint32_t y) { return closeColour(x, y); }, pixel(20, 20),
+        EXPECT_PRED2([](uint32_t x, uint32_t y) { return closeColour(x, y, 2); }, pixel(20, 20),
                      expected)
             << "src " << c.src << " dst " << c.dst;
     }
@@ -102,7 +102,7 @@ TEST_F(DeviceTest, StageOperationsCombineTextureAndVertexColour) {
         device->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg1);
         device->SetTextureStageState(0, D3DTSS_COLORARG2, c.arg2);
         drawScreenRect(0, 0, 64, 48, vertex);
-        EXPECT_PRED2([](uint32_t x, uint32_t y) { return closeColour(x, y); }, pixel(20, 20),
+        EXPECT_PRED2([](uint32_t x, uint32_t y) { return closeColour(x, y, 2); }, pixel(20, 20),
                      c.expected)
             << "op " << c.op << " args " << c.arg1 << "," << c.arg2;
     }

@@ -26,13 +26,6 @@ void DeviceTest::SetUp() {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
 }
 
-uint32_t DeviceTest::pixel(UINT x, UINT y) {
-    std::vector<uint32_t> argb;
-    UINT w = 0, h = 0;
-    if (!device->readBackBuffer(argb, w, h) || x >= w || y >= h) return 0;
-    return argb[size_t(y) * w + x];
-}
-
 void DeviceTest::drawScreenRect(float x0, float y0, float x1, float y1, D3DCOLOR colour, float z) {
     const ScreenVertex v[4] = {{x0, y0, z, 1, colour, 0, 0},
                                {x1, y0, z, 1, colour, 1, 0},
@@ -65,12 +58,4 @@ IDirect3DTexture8* DeviceTest::solidTexture(D3DFORMAT format, uint32_t texel, UI
         texture->UnlockRect(level);
     }
     return texture;
-}
-
-bool closeColour(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
-        if (d < -tolerance || d > tolerance) return false;
-    }
-    return true;
 }

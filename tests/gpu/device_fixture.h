@@ -23,7 +23,7 @@ class DeviceTest : public ::testing::Test {
 
     static D3DPRESENT_PARAMETERS windowedParams(UINT width = kWidth, UINT height = kHeight);
     // ARGB of one back-buffer pixel (x right, y down).
-    static uint32_t pixel(UINT x, UINT y);
+    static uint32_t pixel(UINT x, UINT y) { return screen.pixel(x, y); }
     // A pre-transformed rectangle as a strip of two clockwise triangles.
     static void drawScreenRect(float x0, float y0, float x1, float y1, D3DCOLOR colour,
                                float z = 0.5f);
@@ -37,8 +37,4 @@ class DeviceTest : public ::testing::Test {
     static inline IDirect3DDevice8*& device = screen.device;
 };
 
-// True when every channel of a and b differs by at most `tolerance`.
-bool closeColour(uint32_t a, uint32_t b, int tolerance = 2);
-
-#define EXPECT_COLOUR(actual, expected)                                                            \
-    EXPECT_PRED2([](uint32_t a, uint32_t b) { return closeColour(a, b); }, actual, expected)
+#define EXPECT_COLOUR(actual, expected) EXPECT_COLOUR_NEAR(actual, expected, 2)

@@ -4,6 +4,7 @@
 #include "app/game_app.h"
 #include "app/scene.h"
 #include "tests/gpu/device_fixture.h"
+#include "tests/support/app_context_guard.h"
 
 namespace {
 
@@ -42,19 +43,28 @@ TEST_F(DeviceTest, BeginSceneClearsAndLooksFromTheCameraFrame) {
     EXPECT_EQ(endScene(device), D3DERR_INVALIDCALL); // its result is passed on
 }
 
-TEST_F(DeviceTest, ResetWorldTransformSetsTheIdentityOnTheApplicationDevice) {
+TEST_F(DeviceTest, ResetWorldTransformSetsTheIdentityOnTheDeviceItIsGiven) {
+    auto expectIdentity = [&](const char* what) {
+        D3DMATRIX world;
+        device->GetTransform(D3DTS_WORLD, &world);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_EQ(world.m[i][j], i == j ? 1.0f : 0.0f) << what;
+    };
     D3DXMATRIX move;
     D3DXMatrixTranslation(&move, 1, 2, 3);
+    AppContextGuard context;
+    gameApp.device = nullptr;
     device->SetTransform(D3DTS_WORLD, &move);
-    gameApp.device = device;
+    resetWorldTransform(device); // not the application's device
+    expectIdentity("given device");
+
+    device->SetTransform(D3DTS_WORLD, &move);
+    context.use(screen);
     resetWorldTransform();
     gameApp.device = nullptr;
     resetWorldTransform(); // without a device nothing happens
-    D3DMATRIX world;
-    device->GetTransform(D3DTS_WORLD, &world);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            EXPECT_EQ(world.m[i][j], i == j ? 1.0f : 0.0f);
+    expectIdentity("application device");
 }
 
 TEST(SceneRecords, SetupMaterialFillsDiffuseAndAmbientOnly) {

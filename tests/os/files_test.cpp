@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 class Resolver : public ::testing::Test {
   protected:

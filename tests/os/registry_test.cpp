@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/os/registry.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using os::RegistryRoot;
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/os/web.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 TEST(WebAddress, OnlyPlainHttpAndHttpsAddressesOpen) {
     struct Case {

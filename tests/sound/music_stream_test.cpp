@@ -5,7 +5,7 @@
 
 #include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
-#include "tests/os/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/sound/test_helpers.h"
 
 using snd::MusicStream;

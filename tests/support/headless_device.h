@@ -1,10 +1,12 @@
 // A window and a windowed device with a depth buffer for the tests and
-// benchmarks; SDL's offscreen driver is used when no display is named.
+// benchmarks, with the back buffer read back; SDL's offscreen driver is used
+// when no display is named.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
-#include "app/game_app.h"
 #include "platform/gpu/d3d8.h"
 #include "platform/os/window.h"
 
@@ -28,6 +30,7 @@ struct HeadlessDevice {
         p.AutoDepthStencilFormat = D3DFMT_D16;
         return p;
     }
+    D3DPRESENT_PARAMETERS windowedParams() const { return windowedParams(window, width, height); }
 
     // False when no window or device can be had; what was made is left for
     // close().
@@ -39,7 +42,7 @@ struct HeadlessDevice {
         window = os::createWindow(title, int(width), int(height), false);
         d3d = window ? Direct3DCreate8(D3D_SDK_VERSION) : nullptr;
         if (!d3d) return false;
-        D3DPRESENT_PARAMETERS p = windowedParams(window, width, height);
+        D3DPRESENT_PARAMETERS p = windowedParams();
         if (d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device) == D3D_OK)
             return true;
@@ -47,16 +50,28 @@ struct HeadlessDevice {
         return false;
     }
 
-    // Makes this the application's device and window, with the interface
-    // scale of its back buffer. The device is null when open() failed.
-    IDirect3DDevice8* makeApplicationDevice() const {
-        gameApp.device = device;
-        gameApp.window = window;
-        gameApp.backBufferDesc.Width = width;
-        gameApp.backBufferDesc.Height = height;
-        uiScaleX = width * 0.001f;
-        uiScaleY = height * 0.0013333333f;
-        return device;
+    // Every state back at the device's default, and target and depth cleared.
+    bool resetAndClear(D3DCOLOR colour) const {
+        D3DPRESENT_PARAMETERS p = windowedParams();
+        if (device->Reset(&p) != D3D_OK) return false;
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, 1.0f, 0);
+        return true;
+    }
+
+    // ARGB, top row first; empty when the back buffer cannot be read or is
+    // not of the screen's size.
+    std::vector<uint32_t> backBuffer() const {
+        std::vector<uint32_t> argb;
+        UINT w = 0, h = 0;
+        if (!device->readBackBuffer(argb, w, h) || w != width || h != height) argb.clear();
+        return argb;
+    }
+    // ARGB of one pixel (x right, y down); 0 outside the back buffer.
+    uint32_t pixel(UINT x, UINT y) const {
+        std::vector<uint32_t> argb;
+        UINT w = 0, h = 0;
+        if (!device->readBackBuffer(argb, w, h) || x >= w || y >= h) return 0;
+        return argb[size_t(y) * w + x];
     }
 
     void close() {
@@ -67,4 +82,84 @@ struct HeadlessDevice {
         d3d = nullptr;
         window = nullptr;
     }
+};
+
+// True when every channel of a and b differs by at most `tolerance`.
+inline bool closeColour(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+        if (d < -tolerance || d > tolerance) return false;
+    }
+    return true;
+}
+
+#define EXPECT_COLOUR_NEAR(actual, expected, tolerance)                                            \
+    EXPECT_PRED2([](uint32_t a, uint32_t b) { return closeColour(a, b, tolerance); }, actual,      \
+                 expected)
+
+inline int redOf(uint32_t rgb) {
+    return static_cast<int>(rgb >> 16 & 0xff);
+}
+inline int greenOf(uint32_t rgb) {
+    return static_cast<int>(rgb >> 8 & 0xff);
+}
+inline int blueOf(uint32_t rgb) {
+    return static_cast<int>(rgb & 0xff);
+}
+
+constexpr UINT testWidth = 160, testHeight = 120;
+
+// One screen of testWidth x testHeight for the whole test program, opened at
+// the first call; its device is null when none can be had.
+inline HeadlessDevice& testScreen() {
+    static HeadlessDevice screen = [] {
+        HeadlessDevice s;
+        s.open("test", testWidth, testHeight);
+        return s;
+    }();
+    return screen;
+}
+inline IDirect3DDevice8* testDevice() {
+    return testScreen().device;
+}
+
+// Clears the test screen to black and resets every state to the device's
+// defaults, with identity transforms (world coordinates -1..1 span the back
+// buffer), no culling and no depth test; then begins the scene.
+inline void beginTestFrame(IDirect3DDevice8* device) {
+    D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
+    device->Reset(&params);
+    D3DMATRIX identity{};
+    for (int i = 0; i < 4; ++i)
+        identity.m[i][i] = 1;
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetTransform(D3DTS_VIEW, &identity);
+    device->SetTransform(D3DTS_PROJECTION, &identity);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+    device->BeginScene();
+}
+
+// The back buffer after the frame (the scene is ended): pixel (x, y) from
+// the top left, RGB only.
+class Pixels {
+  public:
+    explicit Pixels(IDirect3DDevice8* device) {
+        device->EndScene();
+        device->readBackBuffer(argb_, width_, height_);
+    }
+    uint32_t at(UINT x, UINT y) const {
+        return x < width_ && y < height_ ? argb_[y * width_ + x] & 0xffffff : 0xdeadbe;
+    }
+    // At a fraction of the width and height.
+    uint32_t atFraction(float fx, float fy) const {
+        return at(static_cast<UINT>(fx * width_), static_cast<UINT>(fy * height_));
+    }
+    UINT width() const { return width_; }
+    UINT height() const { return height_; }
+
+  private:
+    std::vector<uint32_t> argb_;
+    UINT width_ = 0, height_ = 0;
 };

@@ -1,0 +1,79 @@
+#include <string>
+
+#include "app/game_state.h"
+#include "data/high_scores.h"
+#include "gfx/bitmap_font.h"
+#include "screens/screens.h"
+#include "screens/world_link.h"
+
+namespace {
+
+constexpr int SHOWN_ROWS = 10;
+const char* const TABLE_FILE = "table.dat";
+
+void addRowLabel(UiScreen& screen, const std::string& text, float x, float y, int32_t alignment) {
+    screen.addLabel(text, x, y, 0.f, 25.f, 25.f, 0.f, 235.f, 255.f, 255.f, alignment, mainFont);
+}
+
+} // namespace
+
+void showHighScores() {
+    beginScreen(highScoresScreen, SCREEN_HIGH_SCORES);
+    menuActive = 1;
+    UiScreen& screen = highScoresScreen;
+    addMenuBackdrop(screen);
+
+    UiElement& frame = screen.addElement();
+    frame.loadInterface("win_highscore.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
+    frame.place(0, 0, 1000, 750, 0.9f, 255, 255, 255, 255);
+    UiScreen::giveFocus(addMenuButton(screen, 350, 680, 300, 70, "Main Menu", showMainMenu));
+
+    for (int k = 0; k < SHOWN_ROWS; ++k) {
+        UiElement& nameBox = screen.addElement();
+        nameBox.loadInterface("edit.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
+        nameBox.place(150, 170 + 50 * k, 400, 50, 0.9f, 255, 255, 255, 255);
+        UiElement& scoreBox = screen.addElement();
+        scoreBox.loadInterface("edit2.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
+        scoreBox.place(600, 170 + 50 * k, 200, 50, 0.9f, 255, 255, 255, 255);
+    }
+
+    highScoreTable.clear();
+    highScoreTable.loadTable(TABLE_FILE);
+    int row = 0;
+    for (auto it = highScoreTable.records.rbegin();
+         it != highScoreTable.records.rend() && row < SHOWN_ROWS; ++it, ++row) {
+        const float y = static_cast<float>(180 + 50 * row);
+        addRowLabel(screen, it->second.name, 200, y, UI_ALIGN_LEFT);
+        addRowLabel(screen, std::to_string(it->first), 700, y, UI_ALIGN_CENTRE);
+    }
+    screen.setFrameHandler(driftBackgroundPanels);
+}
+
+void showEnterName(int32_t /*reason*/) {
+    showHighScores();
+    beginScreen(enterNameScreen, SCREEN_ENTER_NAME);
+    menuActive = 1;
+    UiScreen& screen = enterNameScreen;
+    addDialogWindow(screen, 275, 150, 450, 450);
+    screen.addLabel("Enter your name:", 510.f, 280.f, 0.f, 30.f, 30.f, 0.f, 235.f, 255.f, 255.f,
+                    UI_ALIGN_CENTRE, mainFont);
+    UiTextBox& box = screen.addTextBox();
+    box.loadInterface("edit.int", UI_BLEND_ALPHA, UI_KIND_TEXT_BOX, 1, 2, 1);
+    box.place(300, 375, 400, 50, 0.5f, 255, 255, 255, 255);
+    box.focused = 1;
+    UiScreen::giveFocus(addMenuButton(screen, 370, 500, 238, 57, "Continue", submitHighScoreName));
+    screen.parentScreen = &highScoresScreen;
+
+    if (!qualifiesForHighScores(worldScore())) showMainMenu();
+}
+
+void submitHighScoreName() {
+    std::string name;
+    if (!enterNameScreen.textBoxes.empty()) {
+        UiTextBox& box = *enterNameScreen.textBoxes.front();
+        box.copyText();
+        name = box.textBuffer;
+    }
+    addHighScoreRecord(name, worldScore());
+    showHighScores();
+}

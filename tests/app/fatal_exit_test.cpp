@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "app/helpers.h"
+#include "gfx/lights.h"
+#include "gfx/mesh.h"
+#include "gfx/model.h"
+#include "gfx/mx_mesh.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/fatal_exit.h"
+
+// Every loader of an essential file ends the process through exitOnMissingFile,
+// with the notice its file asks for.
+TEST(FatalExit, EveryEssentialLoaderEndsThroughTheOneHelper) {
+    TempFolder tree;
+    tree.write("mx/torch_tex.mx", "a.bmp\n");
+    InFolder here(tree.path());
+    const struct {
+        const char* what;
+        std::function<void()> load;
+        FatalNotice notice;
+        std::string text;
+    } cases[] = {
+        {"required file", [] { fileExistsOrExit("level9.lev", "Error", "missing", true); },
+         FatalNotice::Silent, "level9.lev"},
+        {"light file", [] { loadLightsFile("lights1.txt"); }, FatalNotice::Silent, "lights1.txt"},
+        {"flip-book info", [] { MxMesh().load("torch"); }, FatalNotice::Silent, "torch_info.mx"},
+        {"flip-book list", [] { MxMesh().load("lamp"); }, FatalNotice::Silent, "lamp_tex.mx"},
+        {"mesh", [] { Mesh().load("wall.x"); }, FatalNotice::MessageBox,
+         "Error read X file   wall.x"},
+        {"model", [] { Model("hero.mdl", 0, 0, 0); }, FatalNotice::StandardOutput,
+         "unable to open hero.mdl\n"},
+    };
+    CatchFatalExit catcher;
+    for (const auto& c : cases) {
+        try {
+            c.load();
+            ADD_FAILURE() << c.what << ": the loader went on";
+        } catch (const FatalExit& e) {
+            EXPECT_EQ(e.notice, c.notice) << c.what;
+            EXPECT_EQ(e.text, c.text) << c.what;
+        }
+    }
+    releaseMeshCache();
+    clearModelCache();
+}
+
+TEST(FatalExitDeathTest, EndsWithCodeOneAndShowsTheTextAsAsked) {
+    // Standard output is sent to standard error, where the death test reads it.
+    auto onStandardError = [](FatalNotice notice, const char* text) {
+        std::fflush(stdout);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        exitOnMissingFile(notice, text);
+    };
+    EXPECT_EXIT(onStandardError(FatalNotice::Silent, "quiet"), testing::ExitedWithCode(1), "^$");
+    EXPECT_EXIT(onStandardError(FatalNotice::StandardOutput, "unable to open x.mdl\n"),
+                testing::ExitedWithCode(1), "^unable to open x.mdl\n$");
+    EXPECT_EXIT(onStandardError(FatalNotice::MessageBox, "Error read X file   a.x"),
+                testing::ExitedWithCode(1), "Error read X file   a.x");
+}

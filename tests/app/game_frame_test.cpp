@@ -1,0 +1,189 @@
+// The game's frames on a headless device: the clamped frame time, Esc and its
+// cooldown, the mouse buttons, drawing suspended, brightness.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/game_app.h"
+#include "app/game_state.h"
+#include "data/options.h"
+#include "tests/support/app_context_guard.h"
+
+namespace {
+
+class GameFrame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(headless.open("Tobrik", 400, 300));
+        context.use(headless);
+        resetGameState();
+        options = GameOptions{};
+        options.musicOn = 0;
+        pump();
+    }
+    void TearDown() override {
+        releaseEverything();
+        os::unacquireMouse();
+        headless.close();
+        gameApp.device = nullptr;
+        gameApp.window = nullptr;
+        resetGameState();
+    }
+    static void releaseEverything() {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+        pump();
+    }
+    static void pump() {
+        std::vector<os::Message> ignored;
+        os::pumpMessages(ignored);
+    }
+    static void push(Uint32 type, int detail = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_KEYDOWN || type == SDL_KEYUP) e.key.keysym.scancode = SDL_Scancode(detail);
+        if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP)
+            e.button.button = Uint8(detail);
+        if (type == SDL_WINDOWEVENT) e.window.event = Uint8(detail);
+        SDL_PushEvent(&e);
+    }
+    void menuFrame(float dt) {
+        gameApp.frameTime = dt;
+        gameApp.updateMenu();
+    }
+
+    HeadlessDevice headless;
+    AppContextGuard context;
+};
+
+} // namespace
+
+TEST_F(GameFrame, ALongFrameAdvancesEverythingBy40Milliseconds) {
+    gameTimers[0].set(1.0f, 0);
+    gameTimers[4].set(1.0f, 0);
+    inputCooldown = 0.3f;
+    gameApp.frameTime = 0.25f;
+    gameApp.updatePlay();
+    EXPECT_FLOAT_EQ(gameApp.frameTime, 0.04f);
+    EXPECT_FLOAT_EQ(gameTimers[0].remaining, 0.96f);
+    EXPECT_FLOAT_EQ(gameTimers[4].remaining, 0.92f) << "the music check runs twice a frame";
+    EXPECT_FLOAT_EQ(inputCooldown, 0.26f);
+
+    // Interface frames advance only timers 18, 1, 5 and 4 (twice).
+    for (int i : {0, 1, 4, 5, 18})
+        gameTimers[i].set(1.0f, 0);
+    gameApp.frameTime = 0.25f;
+    gameApp.updateMenu();
+    EXPECT_FLOAT_EQ(gameTimers[0].remaining, 1.0f);
+    EXPECT_FLOAT_EQ(gameTimers[1].remaining, 0.96f);
+    EXPECT_FLOAT_EQ(gameTimers[18].remaining, 0.96f);
+    EXPECT_FLOAT_EQ(gameTimers[4].remaining, 0.92f);
+}
+
+TEST_F(GameFrame, EscDuringPlayWaitsForTheCooldown) {
+    push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    pump();
+    struct Case {
+        float cooldown;
+        bool taken;
+    } cases[] = {{0.1f, false}, {0.03f, true}};
+    for (const Case& c : cases) {
+        gameInProgress = 0;
+        inputCooldown = c.cooldown;
+        gameApp.frameTime = 0.04f;
+        gameApp.updatePlay();
+        EXPECT_EQ(gameInProgress, c.taken ? 1 : 0) << c.cooldown;
+        EXPECT_FLOAT_EQ(inputCooldown, c.taken ? 0.3f : c.cooldown - 0.04f) << c.cooldown;
+    }
+}
+
+TEST_F(GameFrame, EscOnTheMainMenuReturnsToAGameInProgress) {
+    push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    pump();
+    menuActive = 1;
+    currentScreen = 1;
+    inputCooldown = 0;
+    menuFrame(0.02f);
+    EXPECT_EQ(menuActive, 1) << "no game to return to";
+
+    gameInProgress = 1;
+    currentScreen = 5;
+    menuFrame(0.02f);
+    EXPECT_EQ(menuActive, 1) << "only from the main menu";
+
+    currentScreen = 1;
+    menuFrame(0.02f);
+    EXPECT_EQ(menuActive, 0);
+    EXPECT_FLOAT_EQ(inputCooldown, 0.3f - 0.02f);
+}
+
+TEST_F(GameFrame, TheButtonIsSampledOncePerFrame) {
+    ASSERT_TRUE(initMouse());
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump();
+
+    // Down and up between two frames: nothing.
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    push(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    pump();
+    menuFrame(0.02f);
+    EXPECT_EQ(mouseWasHeld, 0);
+    EXPECT_EQ(mouseReleased, 0);
+
+    // Held over two frames, released in the third: what the frame saw held
+    // is kept for the next one, which tells the release from it.
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    pump();
+    menuFrame(0.02f);
+    EXPECT_EQ(mouseWasHeld, 1);
+    menuFrame(0.02f);
+    EXPECT_EQ(mouseWasHeld, 1);
+    push(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    pump();
+    menuFrame(0.02f);
+    EXPECT_EQ(mouseWasHeld, 0);
+    EXPECT_EQ(mouseHeld, 0);
+
+    // Without the focus nothing is read.
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    pump();
+    menuFrame(0.02f);
+    EXPECT_EQ(mouseWasHeld, 0);
+}
+
+TEST_F(GameFrame, SuspendedDrawingLeavesTheBackBufferAndTheFocusBringsItBack) {
+    IDirect3DDevice8* device = gameApp.device;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0);
+    menuActive = 1;
+    renderSuspended = 1;
+    EXPECT_EQ(gameApp.drawFrame(), 0);
+    std::vector<uint32_t> pixels;
+    UINT w = 0, h = 0;
+    ASSERT_TRUE(device->readBackBuffer(pixels, w, h));
+    EXPECT_EQ(pixels[w * h / 2] & 0xffffff, 0u);
+
+    gameApp.handleMessage(gameApp.window, {os::MessageKind::Activate});
+    EXPECT_EQ(renderSuspended, 0);
+    EXPECT_EQ(gameApp.drawFrame(), 0);
+    ASSERT_TRUE(device->readBackBuffer(pixels, w, h));
+    EXPECT_EQ(pixels[w * h / 2] & 0xffffff, 0x66aaeeu) << "the scene's clear colour";
+}
+
+TEST_F(GameFrame, BrightnessSetsTheGammaRamp) {
+    struct Case {
+        BYTE brightness;
+        WORD entry1, entry255;
+    } cases[] = {{255, 255, 65025}, {100, 100, 25500}};
+    for (const Case& c : cases) {
+        gameApp.setBrightness(c.brightness);
+        D3DGAMMARAMP ramp{};
+        gameApp.device->GetGammaRamp(&ramp);
+        EXPECT_EQ(gameApp.brightnessByte, c.brightness);
+        EXPECT_EQ(ramp.red[1], c.entry1);
+        EXPECT_EQ(ramp.green[255], c.entry255);
+        EXPECT_EQ(ramp.blue[255], c.entry255);
+        EXPECT_EQ(ramp.red[0], 0);
+    }
+}

@@ -1,0 +1,63 @@
+// Where the program finds its data tree and keeps the files it writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/data_tree.h"
+#include "app/user_files.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+void makeTree(const TempFolder& root, const std::string& folder) {
+    for (const std::string& name : essentialDataFiles())
+        root.write(folder + "/" + name, "x");
+}
+
+} // namespace
+
+TEST(DataTree, WorkingFolderThenProgramFolderThenGameBesideIt) {
+    TempFolder root;
+    makeTree(root, "work");
+    makeTree(root, "bin/game");
+    std::vector<std::string> tried;
+    EXPECT_EQ(findDataTree(root / "work", root / "bin", tried), root / "work");
+    EXPECT_EQ(findDataTree(root / "elsewhere", root / "bin", tried), root / "bin/game");
+    EXPECT_EQ(tried,
+              (std::vector<std::string>{root / "elsewhere", root / "bin", root / "bin/game"}));
+    makeTree(root, "bin");
+    EXPECT_EQ(findDataTree(root / "elsewhere", root / "bin", tried), root / "bin");
+}
+
+TEST(DataTree, ATreeMissingAnEssentialFileIsNotTaken) {
+    TempFolder root;
+    makeTree(root, "work");
+    std::filesystem::remove(root / "work/textures/font.tga");
+    EXPECT_EQ(firstMissingDataFile(root / "work"), "textures/font.tga");
+    std::vector<std::string> tried;
+    EXPECT_EQ(findDataTree(root / "work", "", tried), "");
+    EXPECT_EQ(tried, std::vector<std::string>{root / "work"});
+}
+
+TEST(UserFiles, TheDataFolderOfTheUserMadeOnFirstWrite) {
+    TempFolder root;
+    const char* home = std::getenv("HOME");
+    std::string savedHome = home ? home : "";
+    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    EXPECT_EQ(defaultUserFileFolder(), root / "data/tobrik");
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(defaultUserFileFolder(), root / "home/.local/share/tobrik");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(defaultUserFileFolder(), root / "home/.local/share/tobrik");
+
+    setUserFileFolder(root / "home/.local/share/tobrik");
+    EXPECT_EQ(userFilePath("save.dat"), root / "home/.local/share/tobrik/save.dat");
+    EXPECT_FALSE(std::filesystem::exists(root / "home")) << "reading makes nothing";
+    EXPECT_EQ(userFilePathForWriting("save.dat"), root / "home/.local/share/tobrik/save.dat");
+    EXPECT_TRUE(std::filesystem::is_directory(root / "home/.local/share/tobrik"));
+
+    setUserFileFolder("");
+    EXPECT_EQ(userFilePath("options.dat"), "options.dat");
+    ::setenv("HOME", savedHome.c_str(), 1);
+}

@@ -1,0 +1,26 @@
+// Turns the process ending on a missing essential file into an exception, so
+// that a test can see what would have been shown.
+#pragma once
+
+#include <string>
+
+#include "app/fatal_exit.h"
+
+struct FatalExit {
+    FatalNotice notice;
+    std::string text;
+};
+
+// While it lives, exitOnMissingFile throws FatalExit in place of ending the process.
+class CatchFatalExit {
+  public:
+    CatchFatalExit() { setFatalExitHook(&CatchFatalExit::raise); }
+    ~CatchFatalExit() { setFatalExitHook(nullptr); }
+    CatchFatalExit(const CatchFatalExit&) = delete;
+    CatchFatalExit& operator=(const CatchFatalExit&) = delete;
+
+  private:
+    static void raise(FatalNotice notice, const std::string& text) {
+        throw FatalExit{notice, text};
+    }
+};

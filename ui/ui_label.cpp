@@ -1,0 +1,40 @@
+#include "ui/ui_label.h"
+
+#include "app/game_app.h"
+
+UiLabel::UiLabel(const std::string& text_, float x, float y, float z, float size_, float height_,
+                 float red, float green, float blue, float alpha, int32_t alignment_,
+                 BitmapFont& font_) {
+    Color4 c;
+    c.set(red, green, blue, alpha);
+    set(text_, Vec3(x, y, z), size_, height_, c, alignment_, font_);
+}
+
+void UiLabel::set(const std::string& text_, const Vec3& position_, float size_, float height_,
+                  const Color4& colour_, int32_t alignment_, BitmapFont& font_) {
+    text = text_;
+    position = offset = position_;
+    size = size_;
+    height = height_;
+    colour = baseColour = colour_;
+    alignment = alignment_;
+    font = &font_;
+    visible = 1;
+    unplaced = 1;
+}
+
+void UiLabel::draw(IDirect3DDevice8* device) {
+    if (!visible || !font) return;
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    font->drawTextAligned(text, position.x * uiScaleX, position.y * uiScaleY, size * uiScaleX,
+                          height * uiScaleY, colour.r, colour.g, colour.b, colour.a,
+                          D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, device, alignment, 1);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+}

@@ -1,0 +1,3 @@
+#include "world/game_flow.h"
+
+GameFlow gameFlow;

@@ -1,0 +1,211 @@
+// The level being played and the game's running score: the lists that own
+// every world object, the cell grid and its layers, the dots, the level
+// mesh, the clock, the save slots, the tuning table and the kill tally.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/object_frame.h"
+#include "app/types.h"
+#include "gfx/level_mesh.h"
+#include "gfx/mx_mesh.h"
+#include "gfx/soft_light.h"
+#include "gfx/textured_quad.h"
+#include "world/level_format.h"
+#include "world/objects/game_object.h"
+#include "world/objects/object_list.h"
+
+class Hero;
+class Monster;
+class Bullet;
+class Bonus;
+class LightningBall;
+class ElectroBlock;
+
+// The answer of a list search that found nothing.
+constexpr int32_t NO_INDEX = 9999;
+
+// The shared timers of gameTimers (app/game_state.h) that the world arms and reads.
+constexpr int DOT_GLOW_TIMER = 1;
+constexpr int musicCheckTimer = 4;
+constexpr int LEVEL_END_TIMER = 7;
+constexpr int TIME_OVER_TIMER = 8;
+constexpr int BLINK_TIMER = 10;
+constexpr int GAME_OVER_TIMER = 13;
+constexpr int BANNER_WAVE_TIMER = 14;
+constexpr int BONUS_SPAWN_TIMER = 16;
+
+// One saved game; level 0 is an empty slot.
+struct SaveSlot {
+    int32_t difficulty = 0;
+    int32_t level = 0; // the level to play: the saved level + 1
+    float score = 0;
+    int32_t lives = 0;
+    float doubleBullet = 0;
+    float quadBullet = 0;
+    float superShot = 0;
+    float superSpeedTime = 0;
+    float shieldTime = 0;
+    float enemyGlueTime = 0; // kept in memory only
+    int32_t day = 0;
+    int32_t month = 0;
+    int32_t year = 0;
+    int32_t minute = 0;
+    int32_t hour = 0;
+};
+
+constexpr int SAVE_SLOT_COUNT = 5; // the player's slots 0..4
+constexpr int carryOverSlot = 5;   // the state carried into the next level
+constexpr int TALLY_ROWS = 7;      // monster kinds 0..6
+constexpr int HUD_SPRITE_COUNT = 14;
+
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    ObjectList<LevelObject> wallModels;
+    ObjectList<LevelObject> levelObjects;
+    ObjectList<LevelObject> bigBlocks;
+    ObjectList<LevelObject> blockModels;
+    ObjectList<MeshObject> transparentWalls;
+    ObjectList<Hero> heroes;
+    ObjectList<Monster> monsters;
+    ObjectList<MeshObject> monsterEffects;
+    ObjectList<Bullet> bullets;
+    ObjectList<MeshObject> effects;
+    ObjectList<MeshObject> particles;
+    ObjectList<Bonus> bonuses;
+    ObjectList<MeshObject> tallyModels;
+    std::vector<std::unique_ptr<MxMesh>> animatedModels;
+    std::vector<LightningBall*> lightningBalls;   // borrowed from levelObjects
+    std::vector<ElectroBlock*> electroBlockPairs; // borrowed from levelObjects
+    ObjectList<MeshObject> dotBillboard;
+    std::vector<TexturedQuad> hudSprites;
+    LevelMesh levelMesh;
+    std::vector<SoftLight> softLights;
+    int32_t rows = 0;
+    int32_t columns = 0;
+    float cellSize = 0;
+    int32_t cellCodes[GRID_SIZE][GRID_SIZE] = {};
+    Bonus* bonusGrid[GRID_SIZE][GRID_SIZE] = {};
+    LevelObject* wallGrid[GRID_SIZE][GRID_SIZE] = {};
+    LevelObject* propellerGrid[GRID_SIZE][GRID_SIZE] = {};
+    LevelObject* blockGrid[GRID_SIZE][GRID_SIZE] = {};
+    LevelObject* objectGrid[GRID_SIZE][GRID_SIZE] = {};
+    int32_t dotGrid[GRID_SIZE][GRID_SIZE] = {};
+    int32_t currentLevel = 0;
+    int32_t lastLevel = 0;
+    float dotsShown = 0;
+    int32_t dotsLeft = 0;
+    float previousScore = 0;
+    float score = 0;
+    int32_t lives = 0;
+    float timeLeft = 0;
+    Vec3 cameraGoal;
+    SaveSlot saveSlots[SAVE_SLOT_COUNT + 1];
+    float speedTable[level_format::TUNING_ENTRIES] = {};
+    float tallyCounts[TALLY_ROWS] = {};
+    float tallyValues[TALLY_ROWS] = {};
+    float tallyPoints[TALLY_ROWS] = {};
+    int32_t killCounts[TALLY_ROWS] = {};
+    int32_t glowIndex = 0;
+    int32_t tipCountdown = 0;
+
+    // ---- Cell grid -------------------------------------------------------
+    void worldToCell(const Vec3& position, int32_t& row, int32_t& column, float& rowOffset,
+                     float& columnOffset) const;
+    Vec3 cellToWorld(int32_t row, int32_t column) const;
+    // 0 <= row < rows and 0 <= column < columns: check before indexing a layer.
+    bool isInGrid(int32_t row, int32_t column) const {
+        return row >= 0 && row < rows && column >= 0 && column < columns;
+    }
+    // The cell's code; cells outside the grid read as walls.
+    int32_t codeAt(int32_t row, int32_t column) const {
+        return isInGrid(row, column) ? cellCodes[row][column] : level_format::code::WALL;
+    }
+    bool isAreaFree(int32_t row, int32_t column) const;
+    bool isNear(const Vec3& a, const Vec3& b, int32_t cellLimit, float radius) const;
+    int32_t levelObjectIndexAt(int32_t row, int32_t column) const;
+    int32_t blockIndexAt(int32_t row, int32_t column) const;
+    void removeLevelObject(int32_t index);
+    void removeBlock(int32_t index);
+    void initDots();
+    void eatDots();
+    void countDots();
+    int32_t bossIndex() const;
+    bool isFinalLevel() const { return currentLevel >= lastLevel; }
+    bool isLevelComplete() const;
+    void rebuildCellGrids();
+
+    // ---- Level files -------------------------------------------------------
+    void readSpeedConfig();
+    // A grid outside 1..60 rows or columns, or short of codes, ends the
+    // process as a missing essential file does.
+    void readLevelGrid(const std::string& fileName);
+    void readLights(const std::string& fileName);
+    void readPlacementFile(const std::string& fileName);
+    void readBlocks(const std::string& fileName);
+    void readBigBlocks(const std::string& fileName);
+    void readAnimatedModels(const std::string& fileName);
+    void loadTransparentWall();
+
+    // ---- Loading and freeing ---------------------------------------------------
+    void loadLevel();
+    void markOccupiedCells();
+    void createLevelObjects();
+    void freeLevel();
+    void restoreDevice();
+
+    // ---- Play ------------------------------------------------------------
+    void update(float dt);
+    void spawnBonus();
+    void spawnDotGlow();
+
+    // ---- Drawing -----------------------------------------------------------
+    void draw3D(IDirect3DDevice8* device);
+    void draw2D(IDirect3DDevice8* device);
+    void drawStaticModels(IDirect3DDevice8* device);
+    void drawMonsters(IDirect3DDevice8* device);
+    void drawLevelObjects(IDirect3DDevice8* device);
+    void drawDots(IDirect3DDevice8* device);
+    void drawShadows(IDirect3DDevice8* device);
+    void drawBillboards(IDirect3DDevice8* device);
+    bool clipSegmentToWalls(Vec3& target, const Vec3& from) const;
+
+    // ---- Head-up display, banners, tally -------------------------------------
+    void buildHud();
+    void drawHud(IDirect3DDevice8* device);
+    void drawBossBar(IDirect3DDevice8* device);
+    void drawLevelCompleteBanner(IDirect3DDevice8* device);
+    void drawTimeOverBanner(IDirect3DDevice8* device);
+    void drawGameOverBanner(IDirect3DDevice8* device);
+    void buildTally();
+    void updateTally(float dt);
+    void drawTally(IDirect3DDevice8* device);
+
+    // ---- Save slots ------------------------------------------------------------
+    // False when "save.dat" could not be written; the old file then stays whole.
+    bool storeSaveSlot(int32_t slot);
+    bool writeSaveFile();
+    void readSaveFile();
+    void restoreSaveSlot(int32_t slot);
+
+    // Frees the level and puts every member back to its value at program
+    // start (tests use it between cases).
+    void resetToStart();
+};
+
+extern World world;
+
+// Loads the effect images and bonus meshes that objects made in play expect
+// to find in the caches.
+void preloadResources();
+// What it loads: the effect images (folder "textures") and the bonus meshes.
+const std::vector<std::string>& preloadedImageNames();
+const std::vector<std::string>& preloadedBonusMeshes();
