@@ -1,6 +1,6 @@
-// The interface files of the tree: every file the game opens is there, names
-// images in the format the toolkit reads, has an image in every list, and
-// every image it names decodes; together they fit the interface texture cache.
+// The interface files of the tree, read by the game's reader: every file the
+// game opens is there with an image in every list, every image it names
+// becomes a texture, and together they fit the interface texture cache.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,42 +8,16 @@
 #include <map>
 #include <set>
 
+#include "gfx/texture_cache.h"
 #include "platform/gpu/image.h"
 #include "tests/gamedata/game_files.h"
-#include "ui/interface_format.h"
+#include "tests/support/app_context_guard.h"
+#include "tests/support/fatal_exit.h"
+#include "tests/support/headless_device.h"
+#include "tests/support/temp_folder.h"
+#include "ui/ui_element.h"
 
 namespace {
-
-struct Lists {
-    std::vector<std::string> idle, hover, pressed, unlisted;
-};
-
-// The lists as the format defines them for an element of `kind`.
-Lists readLists(const std::string& text, int32_t kind) {
-    Lists out;
-    auto target = [&](UiImageList list) -> std::vector<std::string>& {
-        switch (list) {
-        case UiImageList::Idle:
-            return out.idle;
-        case UiImageList::Hover:
-            return out.hover;
-        case UiImageList::Pressed:
-            return out.pressed;
-        case UiImageList::None:
-            break;
-        }
-        return out.unlisted;
-    };
-    UiImageList current = startingImageList(kind);
-    for (const std::string& w : words(text)) {
-        UiImageList keyword = keywordImageList(w);
-        if (keyword != UiImageList::None)
-            current = keyword;
-        else
-            target(current).push_back(w);
-    }
-    return out;
-}
 
 uint32_t alphaAt(const gpu::Image& img, float u, float v) {
     return img.at(static_cast<UINT>(u * (img.width - 1)),
@@ -51,46 +25,66 @@ uint32_t alphaAt(const gpu::Image& img, float u, float v) {
            24;
 }
 
-std::string firstIdleImage(const std::string& intFile) {
-    for (const InterfaceFileUse& use : INTERFACE_FILES)
-        if (intFile == use.name)
-            return readLists(readGameText(std::string("int/") + use.name), use.kind).idle.at(0);
-    return {};
-}
+// Loads every interface file the game opens with the game's own reader, in
+// the tree as the working folder, into the interface texture cache.
+class InterfaceFiles : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(screen().device) << "no headless device"; }
+    void SetUp() override {
+        context_.use(screen());
+        interfaceTextureCache.clear();
+    }
+    void TearDown() override { interfaceTextureCache.clear(); }
+
+    static HeadlessDevice& screen() {
+        static HeadlessDevice s = [] {
+            HeadlessDevice d;
+            d.open("interface files", 200, 150);
+            return d;
+        }();
+        return s;
+    }
+    // The element as the game loads it (blend 1, linear filters).
+    std::unique_ptr<UiElement> load(const InterfaceFileUse& use) {
+        auto e = std::make_unique<UiElement>();
+        e->loadInterface(use.name, UI_BLEND_ALPHA, use.kind, 2, 2, 2);
+        return e;
+    }
+
+    AppContextGuard context_;
+    InFolder inTree_{TOBRIK_GAME_DIR};
+    CatchFatalExit missingFileThrows_;
+};
 
 } // namespace
 
-TEST(InterfaceFiles, EveryFileTheGameOpensNamesImagesInEveryList) {
+TEST_F(InterfaceFiles, EveryFileTheGameOpensHasAnImageInEveryList) {
     std::set<std::string> images;
     for (const InterfaceFileUse& use : INTERFACE_FILES) {
-        std::string file = std::string(INTERFACE_FOLDER) + "/" + use.name;
-        SCOPED_TRACE(file);
-        ASSERT_TRUE(gameFileExists(file));
-        Lists lists = readLists(readGameText(file), use.kind);
+        SCOPED_TRACE(use.name);
+        std::unique_ptr<UiElement> e;
+        ASSERT_NO_THROW(e = load(use));
         // Every element can be hovered and pressed by the mouse (pictures too:
         // only buttons wait for the focus), so no list is ever empty.
-        EXPECT_FALSE(lists.idle.empty());
-        EXPECT_FALSE(lists.hover.empty());
-        EXPECT_FALSE(lists.pressed.empty());
-        EXPECT_TRUE(lists.unlisted.empty());
-        for (const auto* list : {&lists.idle, &lists.hover, &lists.pressed})
+        EXPECT_FALSE(e->idleImages.empty());
+        EXPECT_FALSE(e->hoverImages.empty());
+        EXPECT_FALSE(e->pressedImages.empty());
+        for (const auto* list : {&e->idleImages, &e->hoverImages, &e->pressedImages})
             for (const std::string& name : *list) {
                 EXPECT_LE(name.size(), INTERFACE_WORD_MAX) << name;
-                EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << name;
                 images.insert(name);
             }
     }
-    // The interface cache has 200 slots and keeps every image it has loaded
-    // until the next device reset, so all of them must fit at once.
+    // Every image named became a texture, and nothing was loaded that no list
+    // shows. The cache has 200 slots and keeps every image until the next
+    // device reset, so all of them must fit at once.
+    EXPECT_EQ(interfaceTextureCache.count(), static_cast<int>(images.size()));
     EXPECT_LT(images.size(), 200u);
-    for (const std::string& name : images) {
-        gpu::Image img = decodeGameImage(std::string(INTERFACE_FOLDER) + "/" + name);
-        EXPECT_GT(img.width, 0u) << name;
-        EXPECT_GT(img.height, 0u) << name;
-    }
+    for (const std::string& name : images)
+        EXPECT_NE(interfaceTextureCache.texture(interfaceTextureCache.find(name)), nullptr) << name;
     // Nothing else lies in the folder: no stray files, no images no file names.
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(gamePath(INTERFACE_FOLDER))) {
+    for (const auto& entry : std::filesystem::directory_iterator(INTERFACE_FOLDER)) {
         std::string name = entry.path().filename().string();
         if (name.ends_with(INTERFACE_EXTENSION))
             ++files;
@@ -100,7 +94,7 @@ TEST(InterfaceFiles, EveryFileTheGameOpensNamesImagesInEveryList) {
     EXPECT_EQ(files, std::size(INTERFACE_FILES));
 }
 
-TEST(InterfaceFiles, PicturesHaveTheAlphaTheirDrawingNeeds) {
+TEST_F(InterfaceFiles, PicturesHaveTheAlphaTheirDrawingNeeds) {
     struct Case {
         const char* file;
         bool alpha;
@@ -121,7 +115,8 @@ TEST(InterfaceFiles, PicturesHaveTheAlphaTheirDrawingNeeds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        gpu::Image img = decodeGameImage(std::string("int/") + firstIdleImage(c.file));
+        std::unique_ptr<UiElement> e = load({c.file, UI_KIND_PICTURE});
+        gpu::Image img = decodeGameImage(std::string("int/") + e->idleImages.at(0));
         EXPECT_EQ(img.hasAlpha, c.alpha);
         if (c.clearThere)
             EXPECT_LT(alphaAt(img, c.u, c.v), 10u);
@@ -130,7 +125,7 @@ TEST(InterfaceFiles, PicturesHaveTheAlphaTheirDrawingNeeds) {
     }
 }
 
-TEST(InterfaceFiles, ThePreviewShowsTheInterface) {
+TEST(InterfacePreview, ShowsTheInterfaceArtAndTheMenus) {
     std::filesystem::path out = std::filesystem::temp_directory_path() / "tobrik_interface_preview";
     std::filesystem::remove_all(out);
     std::string command = std::string(TOBRIK_GAMEDATA_BIN) + " " + (out / "tree").string() +

@@ -43,7 +43,7 @@ inline float sx(float virtualUnits) {
 // A rounded panel of dark glass with a rim of `rim` colour, a lighter top
 // and a sheen across its upper part.
 void glassPanel(Image& img, float x0, float y0, float x1, float y1, float radius, Rgba rim,
-                float opacity = 0.86f);
+                float opacity = 0.9f);
 // A soft glow of `colour` around a rounded rectangle, fading over `reach` pixels.
 void glowAround(Image& img, float x0, float y0, float x1, float y1, float radius, float reach,
                 Rgba colour);

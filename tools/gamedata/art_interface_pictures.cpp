@@ -273,14 +273,17 @@ Image comic1(const ArtShelf& shelf) {
     comicPanel(page, 30, 420, 500, 650, [&](Image& p) {
         sky(p, hex(0x0a1040), hex(0x3a3a90), 60, 12);
         town(p, 190, 13, 1);
-        bubble(p, 250, 16, 460, 120, 470, 200);
-        cheese(p, 310, 68, 36);
-        // ... or the bomb.
-        fillCircle(p, 412, 70, 28, radialGradient(402, 60, 34, hex(0x606070), hex(0x101014)));
-        strokeLine(p, 420, 44, 432, 28, 4, solid(hex(0x806040)));
-        fillCircle(p, 434, 26, 7, radialGradient(434, 26, 7, hex(0xffffa0), hex(0xff6000, 0.2f)));
-        strokeLine(p, 352, 50, 370, 90, 4, solid(hex(0xc02020)));
-        strokeLine(p, 370, 50, 352, 90, 4, solid(hex(0xc02020)));
+        // The monsters' word comes down from above: the cheese, or the bomb.
+        float dy = 40;
+        bubble(p, 250, 16 + dy, 460, 120 + dy, 440, -10);
+        cheese(p, 310, 68 + dy, 36);
+        fillCircle(p, 412, 70 + dy, 28,
+                   radialGradient(402, 60 + dy, 34, hex(0x606070), hex(0x101014)));
+        strokeLine(p, 420, 44 + dy, 432, 28 + dy, 4, solid(hex(0x806040)));
+        fillCircle(p, 434, 26 + dy, 7,
+                   radialGradient(434, 26 + dy, 7, hex(0xffffa0), hex(0xff6000, 0.2f)));
+        strokeLine(p, 352, 50 + dy, 370, 90 + dy, 4, solid(hex(0xc02020)));
+        strokeLine(p, 370, 50 + dy, 352, 90 + dy, 4, solid(hex(0xc02020)));
     });
     comicPanel(page, 520, 420, 994, 650, [&](Image& p) {
         sky(p, hex(0x200a28), hex(0x6a2a40), 20, 14);

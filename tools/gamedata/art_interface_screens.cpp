@@ -102,7 +102,7 @@ Image backdrop() {
         return c;
     });
     Maze maze = carveMaze(17, 13, 5);
-    drawMaze(img, maze, -32, -24, 64, cyan(0.16f), 0.22f, 6);
+    drawMaze(img, maze, -32, -24, 64, cyan(0.16f), 0.16f, 6);
     vignette(img, 0.8f);
     return img;
 }
@@ -322,17 +322,17 @@ Image levelCompleteFrame() {
     Image img = clearScreen();
     Box p = px(70, 140, 860, 500);
     glassPanel(img, p.x0, p.y0, p.x1, p.y1, 30, hex(0x50e070));
+    // The title band, brightest under the middle of the title.
     Box t = px(200, 160, 620, 56);
+    float mid = (t.x0 + t.x1) / 2, half = (t.x1 - t.x0) / 2;
     fillRect(
         img, t.x0, t.y0, t.x1, t.y1,
-        linearGradient(t.x0, 0, hex(0x50e070, 0.05f), (t.x0 + t.x1) / 2, 0, hex(0x50e070, 0.3f)),
+        [=](float x, float) {
+            return hex(0x50e070, 0.05f + 0.25f * (1 - std::abs(x - mid) / half));
+        },
         20);
-    fillRect(
-        img, (t.x0 + t.x1) / 2, t.y0, t.x1, t.y1,
-        linearGradient((t.x0 + t.x1) / 2, 0, hex(0x50e070, 0.3f), t.x1, 0, hex(0x50e070, 0.05f)),
-        20, Blend::Replace);
     // The column where the burst monsters come to rest, and a plate per row.
-    Box c = px(88, 220, 88, 240);
+    Box c = px(80, 220, 78, 240);
     fillRect(img, c.x0, c.y0, c.x1, c.y1,
              linearGradient(c.x0, 0, violet(0.2f), c.x1, 0, violet(0.6f)), 18);
     auto plate = [&](float x, float y, float w) {

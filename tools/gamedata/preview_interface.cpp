@@ -14,13 +14,14 @@ class Mockup {
            const std::map<std::string, std::string>& texts, const GameFont* font)
         : images_(images), texts_(texts), font_(font), page_(1000, 750, hex(0x000000)) {}
 
-    // The first idle image of an interface file, stretched over the rectangle
-    // and tinted by `colour` as the game tints it.
+    // The first image of a list of an interface file, the rows v0..v1 of it
+    // stretched over the rectangle and tinted by `colour` as the game tints it.
     void element(const std::string& intFile, float x, float y, float w, float h,
-                 Rgba colour = hex(0xffffff), const char* list = "onFree") {
+                 Rgba colour = hex(0xffffff), const char* list = "onFree", float v0 = 0,
+                 float v1 = 1) {
         const Image* img = firstImage(intFile, list);
         if (!img || w < 1 || h < 1) return;
-        Image part = resized(*img, static_cast<int>(w), static_cast<int>(h));
+        Image part = resized(band(*img, v0, v1), static_cast<int>(w), static_cast<int>(h));
         shade(part, [&](float, float, const Rgba& c) {
             return Rgba{c.r * colour.r, c.g * colour.g, c.b * colour.b, c.a * colour.a};
         });
@@ -51,6 +52,16 @@ class Mockup {
     const Image& image() const { return page_; }
 
   private:
+    // The rows of an image between v0 and v1 (0 top, 1 bottom).
+    static Image band(const Image& img, float v0, float v1) {
+        if (v0 == 0 && v1 == 1) return img;
+        int y0 = static_cast<int>(v0 * img.height()), y1 = static_cast<int>(v1 * img.height());
+        Image out(img.width(), y1 - y0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                out.at(x, y - y0) = img.at(x, y);
+        return out;
+    }
     const Image* firstImage(const std::string& intFile, const std::string& list) const {
         auto text = texts_.find("int/" + intFile);
         if (text == texts_.end()) return nullptr;
@@ -79,7 +90,8 @@ const Rgba kCyanText = hex(0x00ebff), kGreenText = hex(0x37ff55), kYellow = hex(
 void mainMenu(Mockup& m) {
     m.backdrop();
     m.element("win_mainmenu3.int", 0, 0, 1000, 750);
-    m.element("pic_slide.int", 180, 210, 230, 450); // the top quarter of the strip, squeezed here
+    m.element("pic_slide.int", 180, 210, 230, 450, hex(0xffffff), "onFree", 0.1f,
+              0.35f); // a quarter
     const char* captions[] = {"Continue",   "New Game", "Load Game", "Settings",
                               "High Score", "Help",     "Exit"};
     const float xs[] = {500, 500, 510, 520, 530, 535, 540};
