@@ -178,13 +178,8 @@ void addLine(UiScreen& screen, const char* text, float x, float y, float size, I
 void buildHelpPage(int page) {
     const HelpPage& p = helpPages()[page];
     UiScreen& screen = *p.screen;
-    beginScreen(screen, p.number);
-    menuActive = 1;
-    addMenuBackdrop(screen);
-
-    UiElement& picture = screen.addElement();
-    picture.loadInterface("win_help.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
-    picture.place(0, 0, 1000, 750, 0.9f, 255, 255, 255, 255);
+    beginMenuScreen(screen, p.number);
+    addPicture(screen, "win_help.int", UI_BLEND_ALPHA, 0, 0, 1000, 750);
 
     UiScreen::giveFocus(addMenuButton(screen, 300, 670, 300, 70, "Main Menu", showMainMenu));
     auto arrow = [&](const char* file, int32_t x, UiAction builder) {
@@ -203,11 +198,8 @@ void buildHelpPage(int page) {
                     UI_ALIGN_LEFT, mainFont);
     for (const HelpLine& line : p.lines)
         addLine(screen, line.text, line.x, line.y, line.size, line.ink);
-    for (const HelpPicture& pic : p.pictures) {
-        UiElement& e = screen.addElement();
-        e.loadInterface(pic.file, UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
-        e.place(pic.x, pic.y, pic.side, pic.side, 0.9f, 255, 255, 255, 255);
-    }
+    for (const HelpPicture& pic : p.pictures)
+        addPicture(screen, pic.file, UI_BLEND_ALPHA, pic.x, pic.y, pic.side, pic.side);
     screen.setFrameHandler(driftBackgroundPanels);
 }
 

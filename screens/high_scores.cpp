@@ -18,14 +18,9 @@ void addRowLabel(UiScreen& screen, const std::string& text, float x, float y, in
 } // namespace
 
 void showHighScores() {
-    beginScreen(highScoresScreen, SCREEN_HIGH_SCORES);
-    menuActive = 1;
     UiScreen& screen = highScoresScreen;
-    addMenuBackdrop(screen);
-
-    UiElement& frame = screen.addElement();
-    frame.loadInterface("win_highscore.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
-    frame.place(0, 0, 1000, 750, 0.9f, 255, 255, 255, 255);
+    beginMenuScreen(screen, SCREEN_HIGH_SCORES);
+    addPicture(screen, "win_highscore.int", UI_BLEND_ALPHA, 0, 0, 1000, 750);
     UiScreen::giveFocus(addMenuButton(screen, 350, 680, 300, 70, "Main Menu", showMainMenu));
 
     for (int k = 0; k < SHOWN_ROWS; ++k) {

@@ -31,14 +31,9 @@ constexpr UiAction SETTINGS_HANDLER = nullptr;
 } // namespace
 
 void showMainMenu() {
-    beginScreen(mainMenuScreen, SCREEN_MAIN_MENU);
-    menuActive = 1;
     UiScreen& screen = mainMenuScreen;
-    addMenuBackdrop(screen);
-
-    UiElement& topLayer = screen.addElement();
-    topLayer.loadInterface("win_mainmenu3.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
-    topLayer.place(0, 0, 1000, 750, 0.9f, 255, 255, 255, 255);
+    beginMenuScreen(screen, SCREEN_MAIN_MENU);
+    addPicture(screen, "win_mainmenu3.int", UI_BLEND_ALPHA, 0, 0, 1000, 750);
 
     UiElement& slide = screen.addElement();
     slide.loadInterface("pic_slide.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);

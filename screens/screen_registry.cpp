@@ -144,17 +144,27 @@ void beginScreen(UiScreen& screen, int32_t number) {
     screen.clear();
 }
 
+void beginMenuScreen(UiScreen& screen, int32_t number) {
+    beginScreen(screen, number);
+    menuActive = 1;
+    addMenuBackdrop(screen);
+}
+
+UiElement& addPicture(UiScreen& screen, const std::string& fileName, int32_t blendMode, int32_t x,
+                      int32_t y, int32_t width, int32_t height) {
+    UiElement& picture = screen.addElement();
+    picture.loadInterface(fileName, blendMode, UI_KIND_PICTURE, 2, 2, 2);
+    picture.place(x, y, width, height, 0.9f, 255, 255, 255, 255);
+    return picture;
+}
+
 void addMenuBackdrop(UiScreen& screen) {
-    UiElement& backdrop = screen.addElement();
-    backdrop.loadInterface("win_mainmenu1.int", UI_BLEND_OPAQUE, UI_KIND_PICTURE, 2, 2, 2);
-    backdrop.place(0, 0, 1000, 750, 0.9f, 255, 255, 255, 255);
+    addPicture(screen, "win_mainmenu1.int", UI_BLEND_OPAQUE, 0, 0, 1000, 750);
     for (size_t i = 0; i < menuPanelVelocities.size(); ++i) {
         const int side = 100 + randomInt(0, 50);
-        UiElement& panel = screen.addElement();
-        panel.loadInterface("win_mainmenu2.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
         const int y = randomInt(0, 950) - 200;
         const int x = randomInt(0, 1200) - 200;
-        panel.place(x, y, side, side, 0.9f, 255, 255, 255, 255);
+        addPicture(screen, "win_mainmenu2.int", UI_BLEND_ALPHA, x, y, side, side);
     }
 }
 
@@ -208,9 +218,7 @@ void addDialogWindow(UiScreen& screen, int32_t x, int32_t y, int32_t width, int3
     UiElement& shadow = screen.addElement();
     shadow.loadInterface("win_small.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
     shadow.place(x + 10, y + 10, width, height, 0.9f, 0, 0, 0, 180);
-    UiElement& window = screen.addElement();
-    window.loadInterface("win_small.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
-    window.place(x, y, width, height, 0.9f, 255, 255, 255, 255);
+    addPicture(screen, "win_small.int", UI_BLEND_ALPHA, x, y, width, height);
 }
 
 void returnToMainMenu() {

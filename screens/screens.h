@@ -82,6 +82,11 @@ UiButton& addMenuButton(UiScreen& screen, int32_t x, int32_t y, int32_t width, i
 void addDialogWindow(UiScreen& screen, int32_t x, int32_t y, int32_t width, int32_t height);
 // The first steps of every builder: current screen, skipFirstUpdate, clear.
 void beginScreen(UiScreen& screen, int32_t number);
+// The same for a full menu screen: then interface mode and the backdrop.
+void beginMenuScreen(UiScreen& screen, int32_t number);
+// A plain picture element (kind 6, linear filters, depth 0.9, white).
+UiElement& addPicture(UiScreen& screen, const std::string& fileName, int32_t blendMode, int32_t x,
+                      int32_t y, int32_t width, int32_t height);
 
 // Back to a screen that is still built.
 void returnToMainMenu();

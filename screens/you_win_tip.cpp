@@ -11,9 +11,7 @@ void showYouWin() {
     gameInProgress = 0;
     UiScreen& screen = youWinScreen;
 
-    UiElement& picture = screen.addElement();
-    picture.loadInterface("win_youwin.int", UI_BLEND_OPAQUE, UI_KIND_PICTURE, 2, 2, 2);
-    picture.place(0, 0, 1000, 750, 0.9f, 255, 255, 255, 255);
+    addPicture(screen, "win_youwin.int", UI_BLEND_OPAQUE, 0, 0, 1000, 750);
 
     UiButton& ok = screen.addElement<UiButton>();
     ok.loadInterface("button_lsgame.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
@@ -35,9 +33,7 @@ void showTip(int32_t tipNumber) {
     UiScreen& screen = tipScreen;
     addDialogWindow(screen, 225, 100, 550, 550);
 
-    UiElement& picture = screen.addElement();
-    picture.loadInterface("tip" + std::to_string(tipNumber) + ".int", UI_BLEND_ALPHA,
-                          UI_KIND_PICTURE, 2, 2, 2);
-    picture.place(330, 150, 400, 370, 0.9f, 255, 255, 255, 255);
+    addPicture(screen, "tip" + std::to_string(tipNumber) + ".int", UI_BLEND_ALPHA, 330, 150, 400,
+               370);
     UiScreen::giveFocus(addMenuButton(screen, 380, 550, 238, 57, "OK", continueGame, 120, 7));
 }

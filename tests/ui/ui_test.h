@@ -8,12 +8,12 @@
 #include "app/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/texture_cache.h"
+#include "tests/support/fatal_exit.h"
 #include "tests/support/interface_fixture.h"
 #include "ui/ui_screen.h"
 
 class UiTest : public ::testing::Test {
   protected:
-    CatchFatalExit catchExit_;
     void SetUp() override {
         resetGameState();
         inputCooldown = 0;
@@ -29,9 +29,7 @@ class UiTest : public ::testing::Test {
         mainFont.rows = 7;
         mainFont.glyphWidths.assign(112, 0.5f);
     }
-    void TearDown() override {
-        interfaceTextureCache.clear();
-    }
+    void TearDown() override { interfaceTextureCache.clear(); }
 
     // An element of `kind` from "button.int", placed at (100, 100) 200 x 50.
     template <typename T = UiElement> static void make(T& e, int kind = UI_KIND_BUTTON) {
@@ -39,6 +37,7 @@ class UiTest : public ::testing::Test {
         e.place(100, 100, 200, 50, 0.9f, 255, 255, 255, 255);
     }
 
+    CatchFatalExit fatalExits;
     InterfaceFolder folder;
     HeldKeys keys;
 };

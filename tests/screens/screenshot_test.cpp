@@ -1,0 +1,178 @@
+// Every screen of the menus drawn headless: from the default data tree when
+// its interface art is there, else from a fixture tree of one-colour images
+// with the tree's font. Each picture must not be blank, and every button's
+// caption must be drawn. With TOBRIK_SCREENSHOT_DIR set each picture is also
+// written there as <screen number>.ppm.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "tests/screens/screens_test.h"
+#include "tests/support/app_context_guard.h"
+#include "tests/support/headless_device.h"
+
+namespace {
+
+constexpr UINT kWidth = 400, kHeight = 300;
+
+HeadlessDevice& screenshotScreen() {
+    static HeadlessDevice screen = [] {
+        HeadlessDevice s;
+        s.open("screens", kWidth, kHeight);
+        return s;
+    }();
+    return screen;
+}
+
+std::vector<uint32_t> drawScreen(IDirect3DDevice8* device, UiScreen& screen) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+    device->BeginScene();
+    currentTexture = nullptr;
+    screen.draw(device);
+    device->EndScene();
+    std::vector<uint32_t> argb;
+    UINT w = 0, h = 0;
+    device->readBackBuffer(argb, w, h);
+    for (uint32_t& p : argb)
+        p &= 0xffffff;
+    return argb;
+}
+
+void writePpm(const std::string& path, const std::vector<uint32_t>& rgb) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6 %u %u 255\n", kWidth, kHeight);
+    for (uint32_t p : rgb) {
+        const unsigned char c[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
+        std::fwrite(c, 1, 3, f);
+    }
+    std::fclose(f);
+}
+
+// Pixels of the virtual rectangle that differ between two pictures.
+int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                    const UiElement& e) {
+    int count = 0;
+    const int x0 = std::max(0, int(e.left * kWidth / 1000)),
+              x1 = std::min(int(kWidth), int((e.left + e.width) * kWidth / 1000));
+    const int y0 = std::max(0, int(e.top * kHeight / 750)),
+              y1 = std::min(int(kHeight), int((e.top + e.height) * kHeight / 750));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            count += a[y * kWidth + x] != b[y * kWidth + x];
+    return count;
+}
+
+class ScreenshotTest : public ScreensTest {
+  protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        device = screenshotScreen().device;
+        if (!device) GTEST_SKIP() << "no headless device";
+        context.use(screenshotScreen());
+        const std::filesystem::path game(TOBRIK_GAME_DIR);
+        fromDataTree = std::filesystem::exists(game / "int" / "win_mainmenu1.int");
+        if (fromDataTree) {
+            previous = std::filesystem::current_path();
+            std::filesystem::current_path(game);
+        } else {
+            std::filesystem::create_directories("textures");
+            std::filesystem::copy_file(game / "textures" / "font.tga", "textures/font.tga");
+            std::filesystem::copy_file(game / "font_size.dat", "font_size.dat");
+        }
+        mainFont.create("font.tga", 16, 7, 32.0f, 36.571430f, device);
+        mainFont.loadGlyphWidths("font_size.dat");
+        ASSERT_NE(mainFont.texture, nullptr);
+    }
+    void TearDown() override {
+        ScreensTest::TearDown();
+        mainFont.release();
+        if (!previous.empty()) std::filesystem::current_path(previous);
+    }
+
+    // Draws the current screen after two updates (the first is skipped; the
+    // second places the captions) and checks it.
+    void checkCurrentScreen() {
+        UiScreen& screen = *screenForNumber(currentScreen);
+        const int number = currentScreen;
+        frame();
+        frame();
+        ASSERT_EQ(currentScreen, number);
+        const std::vector<uint32_t> shown = drawScreen(device, screen);
+        if (const char* dir = std::getenv("TOBRIK_SCREENSHOT_DIR"))
+            writePpm(std::string(dir) + "/" + std::to_string(number) + ".ppm", shown);
+
+        size_t lit = 0;
+        for (uint32_t p : shown)
+            lit += p != 0;
+        EXPECT_GT(lit, shown.size() / 10) << "screen " << number << " is blank";
+
+        std::vector<UiLabel*> captions;
+        for (auto& e : screen.elements)
+            if (e->captionLabel) captions.push_back(e->captionLabel.get());
+        for (UiLabel* c : captions)
+            c->visible = 0;
+        const std::vector<uint32_t> bare = drawScreen(device, screen);
+        for (UiLabel* c : captions)
+            c->visible = 1;
+        for (auto& e : screen.elements) {
+            if (!e->captionLabel) continue;
+            EXPECT_GT(differingPixels(shown, bare, *e), 20)
+                << "screen " << number << ": caption " << e->captionLabel->text;
+        }
+    }
+
+    AppContextGuard context;
+    IDirect3DDevice8* device = nullptr;
+    bool fromDataTree = false;
+    std::filesystem::path previous;
+};
+
+} // namespace
+
+TEST_F(ScreenshotTest, EveryMenuScreenDrawsWithItsCaptions) {
+    void (*builders[])() = {
+        showMainMenu,     showQuitDialog,  showHelpStory,     showHelpBonuses1,
+        showHelpBonuses2, showHelpEnemies, showHelpHowToPlay, showHelpControls,
+        showHelpCredits,  showHighScores,  showYouWin,
+    };
+    for (auto build : builders) {
+        if (build == showQuitDialog) showMainMenu();
+        build();
+        checkCurrentScreen();
+    }
+    showTip(1);
+    checkCurrentScreen();
+    // The name entry over the high scores (the main menu replaces it at a
+    // score of 0, so it is made current by hand).
+    showEnterName(1);
+    currentScreen = SCREEN_ENTER_NAME;
+    enterNameScreen.skipFirstUpdate = 1;
+    checkCurrentScreen();
+}
+
+TEST_F(ScreenshotTest, LabelsAlignOnTheirAnchor) {
+    const int anchor = 500 * kWidth / 1000; // x 500 in pixels
+    struct Case {
+        int32_t alignment;
+        bool leftOfAnchor, rightOfAnchor;
+    } cases[] = {
+        {UI_ALIGN_LEFT, false, true},
+        {UI_ALIGN_RIGHT, true, false},
+        {UI_ALIGN_CENTRE, true, true},
+    };
+    for (const Case& c : cases) {
+        UiScreen screen;
+        screen.addLabel("MMMM", 500.f, 300.f, 0.f, 40.f, 40.f, 255.f, 255.f, 255.f, 255.f,
+                        c.alignment, mainFont);
+        const std::vector<uint32_t> shown = drawScreen(device, screen);
+        int minX = int(kWidth), maxX = -1;
+        for (UINT y = 0; y < kHeight; ++y)
+            for (UINT x = 0; x < kWidth; ++x)
+                if (shown[y * kWidth + x])
+                    minX = std::min(minX, int(x)), maxX = std::max(maxX, int(x));
+        ASSERT_GE(maxX, 0) << "nothing drawn";
+        EXPECT_EQ(minX < anchor - 4, c.leftOfAnchor) << c.alignment;
+        EXPECT_EQ(maxX > anchor + 4, c.rightOfAnchor) << c.alignment;
+    }
+}
