@@ -161,10 +161,12 @@ void writeButton(DataTree& tree, const std::string& intName, const std::string& 
         tree.writeImage("int/" + name, paint(Look::Hover, static_cast<float>(i) / (steps - 1)));
         pulse.push_back(name);
     }
+    // Up and down the pulse, each image for two steps: one swell in 0.8 s.
     lists.idle = {idle};
-    lists.hover = pulse;
-    for (int i = steps - 2; i >= 1; --i)
-        lists.hover.push_back(pulse[i]);
+    for (int i = 0; i < 2 * steps - 2; ++i) {
+        const std::string& name = pulse[i < steps ? i : 2 * steps - 2 - i];
+        lists.hover.insert(lists.hover.end(), {name, name});
+    }
     lists.pressed = {pressed};
     writeInterfaceFile(tree, intName, lists);
 }

@@ -493,33 +493,42 @@ void keyCap(Image& p, float x0, float y0, float x1, float y1, int quarterTurns, 
                 solid(hex(0x2050c0)));
 }
 
+// The tip: eat the dots with the arrow keys, shoot with the space bar. The
+// card fills the left 340 of the 400 units the tip window gives the picture,
+// so that it stands in the middle of the window.
 Image tipPicture(const ArtShelf& shelf) {
     Image img(480, 444, hex(0x000000, 0));
-    fillRect(img, 0, 0, 480, 444, solid(cyan(0.6f)), 20);
-    fillRect(img, 3, 3, 477, 441, linearGradient(0, 0, hex(0x101a40), 0, 444, hex(0x060a1c)), 18,
+    const float w = 408, h = 444;
+    fillRect(img, 0, 0, w, h, solid(cyan(0.6f)), 20);
+    fillRect(img, 3, 3, w - 3, h - 3, linearGradient(0, 0, hex(0x101a40), 0, h, hex(0x060a1c)), 18,
              Blend::Replace);
-    // A corridor seen from above: the hero eats the dots, a monster waits at the corner.
-    fillRect(img, 20, 20, 460, 260, solid(hex(0x3a5ab0)), 10);
-    fillRect(img, 30, 90, 450, 190, solid(hex(0x222840)));
-    fillRect(img, 350, 30, 450, 190, solid(hex(0x222840)));
-    for (int k = 0; k < 7; ++k) {
-        float x = 170 + k * 42;
-        if (x > 400) break;
-        fillCircle(img, x, 140, 15, radialGradient(x, 140, 15, gold(0.45f), gold(0)));
-        fillCircle(img, x, 140, 6, radialGradient(x - 2, 138, 8, hex(0xfff6b0), hex(0xffa010)));
+    // A corridor of the maze seen from above, between walls of the game's stone:
+    // the hero eats his way along the dots toward a monster.
+    const Image& wall = shelf.image("xfiles/wall_stone_top.jpg");
+    Image scene(380, 250);
+    shade(scene, [&](float x, float y, const Rgba&) {
+        if (y < 75 || y > 185) return wall.sample(x / 128, y / 128);
+        Rgba floor = ((int(x) / 55 + int(y - 75) / 55) % 2) ? hex(0x262c48) : hex(0x20263e);
+        return y < 90 ? scaled(floor, 0.55f) : floor; // the wall's shadow
+    });
+    for (int k = 0; k < 4; ++k) {
+        float x = 165 + k * 42;
+        fillCircle(scene, x, 135, 16, radialGradient(x, 135, 16, gold(0.45f), gold(0)));
+        fillCircle(scene, x, 135, 7, radialGradient(x - 2, 133, 9, hex(0xfff6b0), hex(0xffa010)));
     }
-    fillCircle(img, 400, 95, 6, radialGradient(398, 93, 8, hex(0xfff6b0), hex(0xffa010)));
-    for (float x : {58.0f, 96.0f})
-        fillCircle(img, x, 140, 3, solid(hex(0xffa010, 0.3f)));
-    placeActor(img, actorPicture(shelf, kHero, 110, {-1, 0.6f, 0.1f}), 120, 128, false);
-    placeActor(img, actorPicture(shelf, kMonsters[0], 80, {0.2f, 0.7f, 1}), 400, 60, false);
+    for (float x : {30.0f, 70.0f})
+        fillRing(scene, x, 135, 6, 1.5f, solid(gold(0.35f)));
+    placeActor(scene, actorPicture(shelf, kHero, 130, {1, 0.7f, 0.1f}), 105, 125, false);
+    placeActor(scene, actorPicture(shelf, kMonsters[0], 100, {-1, 0.7f, 0.1f}), 330, 125, false);
+    fillRect(img, 12, 12, 396, 266, solid(cyan(0.5f)), 8);
+    drawImage(img, scene, 14, 14);
     // The keys: arrows to run, the space bar to shoot.
-    float kx = 140, ky = 300, k = 50;
+    float kx = 112, ky = 290, k = 56;
     keyCap(img, kx - k / 2, ky, kx + k / 2, ky + k, 0, false);
     keyCap(img, kx - k * 1.6f, ky + k + 8, kx - k * 0.6f, ky + 2 * k + 8, 3, false);
     keyCap(img, kx - k / 2, ky + k + 8, kx + k / 2, ky + 2 * k + 8, 2, false);
     keyCap(img, kx + k * 0.6f, ky + k + 8, kx + k * 1.6f, ky + 2 * k + 8, 1, false);
-    keyCap(img, 260, ky + k + 8, 450, ky + 2 * k + 8, 0, true);
+    keyCap(img, 222, ky + k + 8, 392, ky + 2 * k + 8, 0, true);
     return img;
 }
 

@@ -10,6 +10,12 @@ std::string folderOf(const std::string& path) {
 
 } // namespace
 
+const Image& ArtShelf::image(const std::string& path) const {
+    auto it = images_.find(path);
+    if (it == images_.end()) throw std::logic_error(path + " is drawn before it was written");
+    return it->second;
+}
+
 const Geometry& ArtShelf::mesh(const std::string& path) const {
     auto it = meshes_.find(path);
     if (it == meshes_.end()) throw std::logic_error(path + " is drawn before it was written");

@@ -19,6 +19,7 @@ class ArtShelf : public TreeObserver {
     void onModel(const std::string& path, const MdlModel& model) override { models_[path] = model; }
 
     // Throw when the file was not written.
+    const Image& image(const std::string& path) const;
     const Geometry& mesh(const std::string& path) const;
     const MdlModel& model(const std::string& path) const;
     // The texture of each material, from the mesh's folder (null where there is none).
