@@ -65,15 +65,17 @@ Image clearScreen() {
 }
 
 Image softened(const Image& img, int factor) {
-    Image small =
-        resized(img, std::max(1, img.width() / factor), std::max(1, img.height() / factor));
-    Image out(img.width(), img.height());
-    float w = img.width(), h = img.height();
+    return enlarged(
+        resized(img, std::max(1, img.width() / factor), std::max(1, img.height() / factor)),
+        img.width(), img.height());
+}
+
+Image enlarged(const Image& small, int width, int height) {
+    Image out(width, height);
     // Clamped at the edges (sample() would wrap).
     float hu = 0.5f / small.width(), hv = 0.5f / small.height();
     shade(out, [&](float x, float y, const Rgba&) {
-        float u = std::clamp(x / w, hu, 1 - hu), v = std::clamp(y / h, hv, 1 - hv);
-        return small.sample(u, v);
+        return small.sample(std::clamp(x / width, hu, 1 - hu), std::clamp(y / height, hv, 1 - hv));
     });
     return out;
 }

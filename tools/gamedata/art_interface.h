@@ -52,6 +52,8 @@ Image clearScreen();
 // A blurred copy: averaged over blocks of `factor` pixels, then spread back
 // smoothly (for glows drawn as sharp shapes first).
 Image softened(const Image& img, int factor);
+// A small image spread smoothly (bilinear, clamped at the edges) over a larger size.
+Image enlarged(const Image& small, int width, int height);
 // Smooth noise (fractalNoise) computed on a coarse grid; read it with
 // Image::sample(u, v) and its red channel.
 Image noiseField(int width, int height, int basePeriod, int octaves, uint32_t seed);

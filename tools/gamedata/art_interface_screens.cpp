@@ -53,9 +53,11 @@ Maze carveMaze(int columns, int rows, uint64_t seed) {
 // The maze's walls as glowing lines, with a dot in some of its corridors.
 void drawMaze(Image& img, const Maze& m, float x0, float y0, float cell, Rgba line, float dotShare,
               uint64_t seed) {
-    Image glow(img.width(), img.height(), withAlpha(line, 0));
+    // The glow is drawn at a quarter of the size and spread out smoothly.
+    Image glow(img.width() / 4, img.height() / 4, withAlpha(line, 0));
     auto wall = [&](float ax, float ay, float bx, float by) {
-        strokeLine(glow, ax, ay, bx, by, cell * 0.22f, solid(withAlpha(line, line.a * 0.25f)));
+        strokeLine(glow, ax / 4, ay / 4, bx / 4, by / 4, cell * 0.06f,
+                   solid(withAlpha(line, line.a * 0.25f)));
         strokeLine(img, ax, ay, bx, by, std::max(1.5f, cell * 0.05f), solid(line));
     };
     for (int y = 0; y < m.rows; ++y)
@@ -66,7 +68,7 @@ void drawMaze(Image& img, const Maze& m, float x0, float y0, float cell, Rgba li
             if (m.wall[y * m.columns + x][1] && y + 1 < m.rows)
                 wall(cx, cy + cell, cx + cell, cy + cell);
         }
-    drawImage(img, softened(glow, 4), 0, 0);
+    drawImage(img, enlarged(glow, img.width(), img.height()), 0, 0);
     Rng rng(seed);
     for (int y = 0; y < m.rows; ++y)
         for (int x = 0; x < m.columns; ++x) {
