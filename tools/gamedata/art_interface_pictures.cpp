@@ -319,9 +319,10 @@ Image comic2(const ArtShelf& shelf) {
             return mix(hex(0x04040c), hex(0x404a70), std::exp(-(dx * dx + dy * dy)));
         });
         fillPolygon(p, {{200, 0}, {270, 0}, {420, 300}, {50, 300}}, solid(hex(0xfff0c0, 0.12f)));
+        // The agent in the spotlight, his shadow huge on the wall behind him.
         Image hero = actorPicture(shelf, kHero, 230);
-        drawImage(p, silhouette(hero, hex(0x000000, 0.7f)), 150, 40);
-        placeActor(p, hero, 235, 165);
+        drawImage(p, silhouette(resized(hero, 380, 380), hex(0x000000, 0.55f)), 150, -70);
+        placeActor(p, hero, 225, 170);
     });
     comicPanel(page, 520, 350, 994, 650, [&](Image& p) {
         sky(p, hex(0x183070), hex(0x70a0e0), 0, 23);
@@ -344,40 +345,47 @@ Image comic2(const ArtShelf& shelf) {
     return page;
 }
 
-// A corridor of the maze in perspective, with a trail of dots into its depth.
-void corridor(Image& p, float vanishX, float vanishY, int dots) {
-    float w = p.width(), h = p.height();
+// A corridor of the maze in perspective, its walls of the game's stone and a
+// trail of dots into its depth. The eye stands one unit above the floor of a
+// corridor two units wide between walls two units high, looking along it;
+// (vanishX, vanishY) is where it meets the horizon.
+void corridor(Image& p, const Image& wall, float vanishX, float vanishY, int dots) {
+    const float f = p.height(), eye = 1, halfWidth = 1, wallHeight = 2;
     shade(p, [&](float x, float y, const Rgba&) {
-        if (y < vanishY)
-            return mix(hex(0x101830), hex(0x02030a),
-                       clamp01((vanishY - y) / vanishY * 0.8f + 0.2f));
-        float t = (y - vanishY) / (h - vanishY);
-        float edge = std::abs(x - vanishX) / (t * w * 0.6f + 1);
-        if (edge > 1) return mix(hex(0x1a2a60), hex(0x3a5ab0), clamp01(t));
-        bool tile = (static_cast<int>((x - vanishX) / (t * 60 + 1) + 100) +
-                     static_cast<int>(std::log(t + 0.02f) * 6 + 100)) %
-                    2;
-        return scaled(tile ? hex(0x2a3050) : hex(0x222840), 0.4f + 0.8f * t);
+        float dx = std::abs(x - vanishX) + 0.01f, dy = y - vanishY;
+        if (dy > dx * eye / halfWidth) { // the floor
+            float z = f * eye / dy, across = (x - vanishX) * z / f;
+            bool tile = (static_cast<int>(std::floor(across)) + static_cast<int>(z)) % 2;
+            Rgba c = tile ? hex(0x2a3050) : hex(0x222840);
+            return scaled(c, 1.3f / (1 + z * 0.12f));
+        }
+        if (dy > -dx * (wallHeight - eye) / halfWidth) { // a wall
+            float z = f * halfWidth / dx, up = eye - dy * halfWidth / dx;
+            Rgba c = wall.sample(z / 2, 1 - up / 2);
+            return scaled(c, 0.9f / (1 + z * 0.12f) * (x < vanishX ? 0.8f : 1));
+        }
+        return mix(hex(0x101830), hex(0x02030a), clamp01(-dy / f * 2)); // the night above
     });
-    for (int i = 0; i < dots; ++i) {
-        float t = std::pow(0.78f, static_cast<float>(i));
-        float x = vanishX, y = vanishY + (h - vanishY) * t * 0.9f, r = 14 * t + 1.5f;
-        fillCircle(p, x, y, r * 3, radialGradient(x, y, r * 3, gold(0.4f), gold(0)));
-        fillCircle(
-            p, x, y, r,
-            radialGradient(x - r * 0.3f, y - r * 0.3f, r * 1.4f, hex(0xfff6b0), hex(0xffa010)));
+    for (int i = dots - 1; i >= 0; --i) {
+        float z = 1.6f + i * 1.3f;
+        float y = vanishY + f * eye / z, r = f * 0.09f / z;
+        fillCircle(p, vanishX, y, r * 3, radialGradient(vanishX, y, r * 3, gold(0.4f), gold(0)));
+        fillCircle(p, vanishX, y, r,
+                   radialGradient(vanishX - r * 0.3f, y - r * 0.3f, r * 1.4f, hex(0xfff6b0),
+                                  hex(0xffa010)));
     }
 }
 
 // Page 3: the hunt begins along the trail of cheese bits.
 Image comic3(const ArtShelf& shelf) {
+    const Image& wall = shelf.image("xfiles/wall_stone.jpg");
     Image page = comicPage();
     comicPanel(page, 30, 30, 994, 360, [&](Image& p) {
-        corridor(p, 560, 120, 12);
+        corridor(p, wall, 500, 120, 14);
         // Glowing eyes far down the corridor.
-        for (float x : {540.0f, 552.0f, 574.0f, 586.0f})
-            fillCircle(p, x, 112, 2.5f, solid(hex(0xff3020)));
-        placeActor(p, actorPicture(shelf, kHero, 250, {-0.9f, 0.3f, -0.6f}), 200, 185);
+        for (float x : {486.0f, 494.0f, 507.0f, 515.0f})
+            fillCircle(p, x, 116, 2, solid(hex(0xff3020)));
+        placeActor(p, actorPicture(shelf, kHero, 230, {-0.9f, 0.3f, -0.6f}), 380, 200);
     });
     comicPanel(page, 30, 380, 500, 650, [&](Image& p) {
         shade(p, [](float x, float y, const Rgba&) {
@@ -400,10 +408,10 @@ Image comic3(const ArtShelf& shelf) {
         }
     });
     comicPanel(page, 520, 380, 994, 650, [&](Image& p) {
-        corridor(p, 330, 60, 8);
-        placeActor(p, actorPicture(shelf, kMonsters[1], 150, {-0.6f, 0.3f, 1}), 360, 110);
-        placeActor(p, actorPicture(shelf, kMonsters[5], 130, {0.6f, 0.3f, 1}), 250, 90);
-        placeActor(p, actorPicture(shelf, kHero, 200, {0.2f, 0.5f, -1}), 110, 170);
+        corridor(p, wall, 330, 70, 9);
+        placeActor(p, actorPicture(shelf, kMonsters[5], 100, {0.6f, 0.3f, 1}), 285, 92);
+        placeActor(p, actorPicture(shelf, kMonsters[1], 120, {-0.6f, 0.3f, 1}), 372, 100);
+        placeActor(p, actorPicture(shelf, kHero, 180, {0.2f, 0.5f, -1}), 200, 172);
     });
     return page;
 }
