@@ -441,6 +441,9 @@ HRESULT Application::stopDevice() {
 // ---------------------------------------------------------------- launch and loop
 
 HRESULT Application::launch() {
+    quitPosted_ = closePending_ = false;
+    quitCode_ = closeExitCode_ = 0;
+    pauseCount_ = 0;
     if (!direct3d) direct3d = Direct3DCreate8(120);
     if (!direct3d) return showError(D3DAPPERR_NODIRECT3D, MSG_FATAL);
 

@@ -57,3 +57,5 @@ extern std::string loadingPicture;
 bool initMouse();
 // This frame's motion and buttons; nothing while the mouse is not taken.
 int readMouse(os::MouseState& state);
+// The pointer moves one virtual unit per count and stays within 10..990 x 10..740.
+void movePointer(int32_t dx, int32_t dy);

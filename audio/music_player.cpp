@@ -8,7 +8,7 @@
 #include "platform/os/files.h"
 #include "platform/sound/audio_device.h"
 
-MusicPlayer musicPlayer;
+constinit MusicPlayer musicPlayer;
 
 std::shared_ptr<snd::MusicStream> openMusicStream(const std::string& path) {
     return snd::MusicStream::open(os::resolvePath(path));
@@ -71,6 +71,13 @@ bool MusicPlayer::isPlaying() const {
 
 void MusicPlayer::stop() {
     if (audioAvailable && stream) stream->stop();
+}
+
+void MusicPlayer::close() {
+    if (stream) stream->stop();
+    stream.reset();
+    playList.clear();
+    previousTrack = currentTrack = 0;
 }
 
 int MusicPlayer::randomPlayTrack() const {

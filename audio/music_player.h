@@ -27,6 +27,9 @@ class MusicPlayer {
     // True while audio is off, so that no track is started; false without a stream.
     bool isPlaying() const;
     void stop();
+    // Stops and drops the stream and empties the play list: the player as at
+    // program start.
+    void close();
 
     // A random play track 1 .. count-1, or the menu track 0 when it is the only one.
     int randomPlayTrack() const;

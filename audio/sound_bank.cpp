@@ -6,14 +6,24 @@
 #include "data/options.h"
 #include "platform/os/files.h"
 
-BYTE audioAvailable = 0;
-std::vector<SoundChannel> playingChannels;
-SoundBank soundBank;
+constinit BYTE audioAvailable = 0;
+constinit std::vector<SoundChannel> playingChannels;
+constinit SoundBank soundBank;
 
 void stopPlayingChannels() {
     for (SoundChannel& channel : playingChannels)
         channel.buffer->Stop();
     playingChannels.clear();
+}
+
+void restartSoundBank(HWND window) {
+    stopPlayingChannels();
+    soundBank.shutdown();
+    soundBank.init(window);
+    for (const char* effect :
+         {"click.wav", "death1.wav", "death2.wav", "eat.wav", "finishbonus.wav", "take_bonus.wav",
+          "walk.wav", "explodeblock.wav", "fire.wav"})
+        soundBank.load(effect);
 }
 
 HRESULT SoundBank::init(HWND window) {

@@ -56,6 +56,13 @@ class SoundBank {
 
 extern SoundBank soundBank;
 
+// The sound bank's step of the application's restore and full reload: every
+// playing channel stopped and dropped, the bank shut down and opened again,
+// then the game's nine effects loaded in their order (click, death1, death2,
+// eat, finishbonus, take_bonus, walk, explodeblock, fire). Its destroy step is
+// soundBank.shutdown(), which also stops the playing channels.
+void restartSoundBank(HWND window);
+
 // What game code plays: the effect once (flags 0) while sound is on, at the
 // sound-volume setting, (gameApp.soundVolumeByte - 100) x 100.
 void playGameSound(const std::string& name);

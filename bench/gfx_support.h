@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "tests/gfx/device_support.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
+#include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
 // The screen of this benchmark program, opened at the first call with that

@@ -10,8 +10,8 @@
 
 #include "app/game_app.h"
 #include "platform/gpu/d3dx8.h"
-#include "tests/gfx/model_builder.h"
 #include "tests/support/app_context_guard.h"
+#include "tests/support/model_builder.h"
 
 namespace {
 

@@ -121,7 +121,7 @@ void Billboard::drawFacing(const ObjectFrame& camera, IDirect3DDevice8* device) 
     facingFrame.reset();
     facingFrame.position = frame.position;
     Vec3 level(camera.position.x - frame.position.x, 0, camera.position.z - frame.position.z);
-    if (level.length() > 0) {
+    if (level.length() > 1e-4f) { // else straight above or below: forward stays +z
         level.normalize();
         facingFrame.forward = level;
         facingFrame.right = facingFrame.up.cross(level);

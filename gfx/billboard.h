@@ -22,6 +22,7 @@
 //                        .colour = {100, 100, 100, 100},
 //                        .colourRate = {-100, -100, -100, -100},
 //                        .frameCount = 15, .frameTime = 0.03f});
+//   sprites.push_back(std::make_unique<Billboard>(BillboardDesc{.image = "shade"}));
 //
 // The defaults: a white, opaque, unmoving image of one frame shown once,
 // alpha-blended (SRCALPHA, INVSRCALPHA), texture times colour, no depth test.

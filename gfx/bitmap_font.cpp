@@ -4,13 +4,7 @@
 
 #include "gfx/token_reader.h"
 
-BitmapFont mainFont;
-
-void BitmapFont::buildGlyphTable() {
-    // Printable ASCII maps to cells 0..94; every other code to the "?" glyph.
-    for (int code = 0; code < 256; ++code)
-        glyphTable[code] = static_cast<uint8_t>(code >= 32 && code <= 126 ? code - 32 : 31);
-}
+constinit BitmapFont mainFont;
 
 float BitmapFont::glyphWidth(int cell) const {
     if (cell < 0 || cell >= static_cast<int>(glyphWidths.size())) return 0;

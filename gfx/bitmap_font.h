@@ -11,7 +11,7 @@
 
 class BitmapFont {
   public:
-    BitmapFont() { buildGlyphTable(); }
+    constexpr BitmapFont() { buildGlyphTable(); }
 
     std::string imageName; // in folder "textures"
     int32_t columns = 0;   // glyph cells per row of the image
@@ -53,8 +53,18 @@ class BitmapFont {
     bool alignedX(const std::string& text, float x, float cellWidth, int align, float& out) const;
 
   private:
-    void buildGlyphTable();
+    // Printable ASCII maps to cells 0..94; every other code to the "?" glyph.
+    constexpr void buildGlyphTable() {
+        for (int code = 0; code < 256; ++code)
+            glyphTable[code] = static_cast<uint8_t>(code >= 32 && code <= 126 ? code - 32 : 31);
+    }
     void createDeviceObjects(IDirect3DDevice8* device, UINT capacity);
 };
 
 extern BitmapFont mainFont;
+
+// mainFont made from "font.tga" (16 x 7 cells of 32 x 256/7) with the widths
+// of "font_size.dat": the font's step of the application's create and full
+// reload. Its restore and release steps are mainFont.restore(device) and
+// mainFont.release().
+void loadMainFont(IDirect3DDevice8* device);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/d3dx8.h"
 #include "platform/os/files.h"
@@ -38,6 +39,11 @@ void BitmapFont::create(const std::string& name, int columns_, int rows_, float 
     glyphWidths.resize(static_cast<size_t>(columns > 0 && rows > 0 ? columns * rows : 0), 0.0f);
 }
 
+void loadMainFont(IDirect3DDevice8* device) {
+    mainFont.create("font.tga", 16, 7, 32.0f, 36.571430f, device);
+    mainFont.loadGlyphWidths("font_size.dat");
+}
+
 void BitmapFont::release() {
     releaseTexture(texture);
     if (vertexBuffer) vertexBuffer->Release();
@@ -65,19 +71,12 @@ void BitmapFont::drawText(const std::string& text, float x, float y, float cellW
         vertexCapacity = vertexBuffer ? needed : 0;
     }
 
-    device->SetRenderState(D3DRS_ZENABLE, FALSE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    setScreenStates(device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_DITHERENABLE, FALSE);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    setStageFilters(device, 0, D3DTEXF_POINT, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     device->SetRenderState(D3DRS_SRCBLEND, srcBlend);
     device->SetRenderState(D3DRS_DESTBLEND, destBlend);
     device->SetVertexShader(SCREEN_VERTEX_FVF);
@@ -92,9 +91,7 @@ void BitmapFont::drawText(const std::string& text, float x, float y, float cellW
         device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, needed / 3);
     }
 
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZENABLE, TRUE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    putBackScreenDefaults(device);
 }
 
 void BitmapFont::drawTextAligned(const std::string& text, float x, float y, float cellWidth_,

@@ -6,7 +6,7 @@
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
 
-DynamicLightList sceneLights;
+constinit DynamicLightList sceneLights;
 
 namespace {
 

@@ -7,7 +7,14 @@
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
 
-std::vector<Mesh> meshCache;
+constinit std::vector<Mesh> meshCache;
+
+MeshResources::~MeshResources() {
+    for (IDirect3DTexture8*& texture : textures)
+        releaseTexture(texture);
+    if (d3dMesh) d3dMesh->Release();
+    if (materialBuffer) materialBuffer->Release();
+}
 
 MeshBuffers::MeshBuffers(ID3DXMesh* mesh, DWORD flags) : mesh_(mesh) {
     if (!mesh) return;
@@ -39,6 +46,7 @@ void releaseMeshCache() {
 }
 
 void Mesh::init() {
+    resources.reset();
     d3dMesh = nullptr;
     materials.clear();
     textures.clear();
@@ -61,11 +69,13 @@ void Mesh::load(const std::string& folder, const std::string& fileName) {
     std::string key = fileName; // the cache may move while it grows
     int slot = findCachedMesh(key);
     if (slot >= static_cast<int>(meshCache.size())) {
-        meshCache.emplace_back();
-        meshCache.back().init();
-        meshCache.back().loadFile(folder, key);
+        Mesh record;
+        record.init();
+        record.loadFile(folder, key);
+        meshCache.push_back(std::move(record));
     }
     const Mesh& record = meshCache[slot];
+    resources = record.resources;
     d3dMesh = record.d3dMesh;
     materials = record.materials;
     textures = record.textures;
@@ -81,18 +91,22 @@ void Mesh::loadFile(const std::string& folder, const std::string& fileName) {
     name = fileName;
     IDirect3DDevice8* device = gameApp.device;
     std::string path = os::joinPath(folder, fileName);
+    auto owned = std::make_shared<MeshResources>();
     if (!os::isSafeRelativePath(fileName) ||
-        FAILED(D3DXLoadMeshFromX(path.c_str(), D3DXMESH_MANAGED, device, nullptr, &materialBuffer,
-                                 &materialCount, &d3dMesh)) ||
-        !d3dMesh)
+        FAILED(D3DXLoadMeshFromX(path.c_str(), D3DXMESH_MANAGED, device, nullptr,
+                                 &owned->materialBuffer, &materialCount, &owned->d3dMesh)) ||
+        !owned->d3dMesh)
         exitOnMissingFile(FatalNotice::MessageBox, "Error read X file   " + fileName);
+    resources = owned;
+    d3dMesh = owned->d3dMesh;
+    materialBuffer = owned->materialBuffer;
 
     const D3DXMATERIAL* records =
         materialBuffer ? static_cast<const D3DXMATERIAL*>(materialBuffer->GetBufferPointer())
                        : nullptr;
     if (!records) materialCount = 0;
     materials.resize(materialCount);
-    textures.assign(materialCount, nullptr);
+    owned->textures.assign(materialCount, nullptr);
     alphaModes.assign(materialCount, 0);
     for (DWORD i = 0; i < materialCount; ++i) {
         materials[i] = records[i].MatD3D;
@@ -108,9 +122,10 @@ void Mesh::loadFile(const std::string& folder, const std::string& fileName) {
         if (FAILED(D3DXCreateTextureFromFileExA(
                 device, texturePath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, tested ? 1 : 0, 0,
                 tested ? D3DFMT_A8R8G8B8 : D3DFMT_R5G6B5, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                D3DX_DEFAULT, 0, nullptr, nullptr, &textures[i])))
-            textures[i] = nullptr;
+                D3DX_DEFAULT, 0, nullptr, nullptr, &owned->textures[i])))
+            owned->textures[i] = nullptr;
     }
+    textures = owned->textures;
 
     d3dMesh->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr);
     {
@@ -268,12 +283,9 @@ void Mesh::render() {
 }
 
 void Mesh::release() {
-    for (IDirect3DTexture8*& texture : textures)
-        releaseTexture(texture);
+    resources.reset();
     textures.clear();
     materials.clear();
-    if (d3dMesh) d3dMesh->Release();
-    if (materialBuffer) materialBuffer->Release();
     d3dMesh = nullptr;
     materialBuffer = nullptr;
     materialCount = 0;

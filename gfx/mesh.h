@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,28 @@
 #include "gfx/vertex_formats.h"
 #include "platform/gpu/d3dx8.h"
 
+// The Direct3D objects of one loaded file: the mesh, the file's material
+// records and one texture per material. Released when the last Mesh that holds
+// them lets go (the cache record or any copy), so that no Mesh can point at
+// objects already released.
+struct MeshResources {
+    ID3DXMesh* d3dMesh = nullptr;
+    ID3DXBuffer* materialBuffer = nullptr;
+    std::vector<IDirect3DTexture8*> textures;
+
+    MeshResources() = default;
+    MeshResources(const MeshResources&) = delete;
+    MeshResources& operator=(const MeshResources&) = delete;
+    ~MeshResources();
+};
+
 class Mesh {
   public:
-    // Shared with the cache record of the same file.
+    // Shared with the cache record of the same file and every Mesh loaded
+    // from it: d3dMesh, textures and materialBuffer are the objects of
+    // `resources`, valid while this Mesh holds it. Set only by load,
+    // loadFile, init and release.
+    std::shared_ptr<const MeshResources> resources;
     ID3DXMesh* d3dMesh = nullptr;
     std::vector<D3DMATERIAL8> materials;      // ambient equal to diffuse
     std::vector<IDirect3DTexture8*> textures; // null where the texture did not load
@@ -50,7 +70,8 @@ class Mesh {
     // True when the baked colours were drawn (or the mesh is hidden); false
     // without a baked buffer.
     bool drawBaked();
-    // Cache records only: releases the shared objects.
+    // Lets go of the shared objects (released with their last holder) and
+    // forgets the materials; the placement stays.
     void release();
 
     // S x R x T from the scale, the frame's axes and its position.
@@ -92,7 +113,9 @@ class MeshBuffers {
 extern std::vector<Mesh> meshCache;
 // Position of the first record with exactly this name, else meshCache.size().
 int findCachedMesh(const std::string& name);
-// Releases every record and empties the cache; owners then load again.
+// Releases every record and empties the cache: the mesh cache's step of the
+// application's create, restore, destroy and full reload. Owners then load
+// their meshes again; until they do, each keeps the objects it holds.
 void releaseMeshCache();
 
 // The segment start..end against the mesh's world-space triangles: the

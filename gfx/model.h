@@ -137,16 +137,27 @@ struct ModelPoseScratch {
 extern ModelPoseScratch modelPoseScratch;
 // One strip or fan being turned into triangles.
 extern std::vector<ModelVertex> modelVertexScratch;
+// Frees the scratch buffers above; they grow again at the next pose.
+void releaseModelScratch();
 
-// Where model files and their skins are read: "model".
+// Where model files and their skins are read: "model" unless a test points
+// it elsewhere.
+constexpr const char* defaultModelFolder = "model";
 extern std::string modelFolder;
+// modelFolder back to "model".
+void resetModelFolder();
 
 // Records in load order; each holds the files of one model name.
 extern std::vector<Model> modelCache;
 // Position of the first record with exactly this name, else the record count.
 int findCachedModel(const std::string& name);
-// Frees the file data of every record and empties the cache.
+// Frees the file data of every record, empties the cache and frees the posing
+// scratch: the model cache's step of the application's create, destroy and
+// full reload.
 void clearModelCache();
+// Model::reloadTextures on every record, after the texture caches were
+// emptied: the models' step of a restore (models keep their file data).
+void reloadModelTextures();
 // The image of a texture-table entry in modelTextureCache; null when it is not there.
 IDirect3DTexture8* modelSkin(const ModelTexture& texture);
 

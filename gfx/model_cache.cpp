@@ -4,8 +4,8 @@
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
 
-std::string modelFolder = "model";
-std::vector<Model> modelCache;
+constinit std::string modelFolder = defaultModelFolder;
+constinit std::vector<Model> modelCache;
 
 namespace {
 
@@ -44,6 +44,16 @@ void clearModelCache() {
     for (Model& record : modelCache)
         record.freeFileData();
     modelCache.clear();
+    releaseModelScratch();
+}
+
+void reloadModelTextures() {
+    for (Model& record : modelCache)
+        record.reloadTextures();
+}
+
+void resetModelFolder() {
+    modelFolder = defaultModelFolder;
 }
 
 IDirect3DTexture8* modelSkin(const ModelTexture& texture) {
@@ -68,8 +78,8 @@ void Model::loadFiles(const std::string& fileName) {
     name = fileName;
     ModelBuffer file = readFile(fileName);
     int32_t textureCount = 0, groupCount = 0;
-    if (!readModelHeaderField(*file, 180, textureCount) ||
-        !readModelHeaderField(*file, 172, groupCount))
+    if (!readModelHeaderField(*file, mdl::HEADER_TEXTURE_COUNT, textureCount) ||
+        !readModelHeaderField(*file, mdl::HEADER_GROUP_COUNT, groupCount))
         refuse(fileName);
     ModelBuffer textures = textureCount == 0 ? readFile(modelTextureFileName(fileName)) : file;
     // Each group has a 104-byte record in the main file.

@@ -5,38 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/model_format.h"
 #include "platform/bytes.h"
 
 namespace {
-
-// Header fields.
-constexpr size_t BONE_COUNT = 140;
-constexpr size_t BONE_TABLE = 144;
-constexpr size_t CONTROLLER_COUNT = 148;
-constexpr size_t CONTROLLER_TABLE = 152;
-constexpr size_t SEQUENCE_COUNT = 164;
-constexpr size_t SEQUENCE_TABLE = 168;
-constexpr size_t GROUP_COUNT = 172;
-constexpr size_t GROUP_TABLE = 176;
-constexpr size_t TEXTURE_COUNT = 180;
-constexpr size_t TEXTURE_TABLE = 184;
-constexpr size_t SKIN_REFERENCE_COUNT = 192;
-constexpr size_t SKIN_FAMILY_COUNT = 196;
-constexpr size_t SKIN_TABLE = 200;
-constexpr size_t BODY_PART_COUNT = 204;
-constexpr size_t BODY_PART_TABLE = 208;
-
-// Record sizes.
-constexpr int64_t BONE_SIZE = 112;
-constexpr int64_t CONTROLLER_SIZE = 24;
-constexpr int64_t SEQUENCE_SIZE = 176;
-constexpr int64_t GROUP_SIZE = 104;
-constexpr int64_t TEXTURE_SIZE = 80;
-constexpr int64_t BODY_PART_SIZE = 76;
-constexpr int64_t MODEL_SIZE = 112;
-constexpr int64_t MESH_SIZE = 20;
-constexpr int64_t ANIMATION_RECORD_SIZE = 12;
-constexpr int64_t COMMAND_VERTEX_SIZE = 8;
 
 // Little-endian reads from a file whose bounds the caller has checked.
 class FileView {
@@ -97,32 +69,33 @@ bool readTable(const FileView& f, int32_t count, int32_t table, int64_t recordSi
 }
 
 bool readBones(const FileView& f, ModelTables& t) {
-    int32_t controllers = f.i32(CONTROLLER_COUNT);
+    int32_t controllers = f.i32(mdl::HEADER_CONTROLLER_COUNT);
     auto read = [&](int64_t o, int32_t i, ModelBone& b) {
-        b.parent = f.i32(o + 32);
+        b.parent = f.i32(o + mdl::BONE_PARENT);
         // Parents precede their children.
         if (b.parent < -1 || b.parent >= i) return false;
         for (int j = 0; j < MODEL_CHANNELS; ++j) {
-            b.controller[j] = f.i32(o + 40 + 4 * j);
+            b.controller[j] = f.i32(o + mdl::BONE_CONTROLLERS + 4 * j);
             if (b.controller[j] != -1 && !inRange(b.controller[j], controllers)) return false;
-            b.value[j] = f.f32(o + 64 + 4 * j);
-            b.scale[j] = f.f32(o + 88 + 4 * j);
+            b.value[j] = f.f32(o + mdl::BONE_VALUES + 4 * j);
+            b.scale[j] = f.f32(o + mdl::BONE_SCALES + 4 * j);
         }
         return true;
     };
-    return readTable(f, f.i32(BONE_COUNT), f.i32(BONE_TABLE), BONE_SIZE, t.bones, read);
+    return readTable(f, f.i32(mdl::HEADER_BONE_COUNT), f.i32(mdl::HEADER_BONES), mdl::BONE_SIZE,
+                     t.bones, read);
 }
 
 bool readBoneControllers(const FileView& f, ModelTables& t) {
     auto read = [&](int64_t o, int32_t, ModelBoneController& c) {
-        c.type = f.i32(o + 4);
-        c.start = f.f32(o + 8);
-        c.end = f.f32(o + 12);
-        c.index = f.i32(o + 20);
+        c.type = f.i32(o + mdl::CONTROLLER_TYPE);
+        c.start = f.f32(o + mdl::CONTROLLER_START);
+        c.end = f.f32(o + mdl::CONTROLLER_END);
+        c.index = f.i32(o + mdl::CONTROLLER_INDEX);
         return true;
     };
-    return readTable(f, f.i32(CONTROLLER_COUNT), f.i32(CONTROLLER_TABLE), CONTROLLER_SIZE,
-                     t.boneControllers, read);
+    return readTable(f, f.i32(mdl::HEADER_CONTROLLER_COUNT), f.i32(mdl::HEADER_CONTROLLERS),
+                     mdl::CONTROLLER_SIZE, t.boneControllers, read);
 }
 
 // Every channel of every posed blend walks through all frames of the sequence
@@ -131,10 +104,10 @@ bool checkAnimation(const std::vector<uint8_t>& bytes, const ModelSequence& s, i
                     int64_t boneCount) {
     FileView f(bytes);
     int64_t records = posedBlendCount(s) * boneCount;
-    if (!f.hasTable(start, records, ANIMATION_RECORD_SIZE)) return false;
+    if (!f.hasTable(start, records, mdl::ANIMATION_RECORD_SIZE)) return false;
     int lastFrame = s.frameCount > 1 ? s.frameCount - 1 : 0;
     for (int64_t r = 0; r < records; ++r) {
-        int64_t record = start + r * ANIMATION_RECORD_SIZE;
+        int64_t record = start + r * mdl::ANIMATION_RECORD_SIZE;
         for (int j = 0; j < MODEL_CHANNELS; ++j) {
             uint16_t offset = f.u16(record + 2 * j);
             PackedRun run;
@@ -146,34 +119,34 @@ bool checkAnimation(const std::vector<uint8_t>& bytes, const ModelSequence& s, i
 
 bool readSequences(const FileView& f, const std::vector<uint8_t>& file,
                    const std::vector<ModelBuffer>& groupFiles, ModelTables& t) {
-    int32_t count = f.i32(SEQUENCE_COUNT);
-    int32_t groups = f.i32(GROUP_COUNT), groupTable = f.i32(GROUP_TABLE);
+    int32_t count = f.i32(mdl::HEADER_SEQUENCE_COUNT);
+    int32_t groups = f.i32(mdl::HEADER_GROUP_COUNT), groupTable = f.i32(mdl::HEADER_GROUPS);
     if (count <= 0) return false;
-    if (groups <= 0 || !f.hasTable(groupTable, groups, GROUP_SIZE)) return false;
+    if (groups <= 0 || !f.hasTable(groupTable, groups, mdl::GROUP_SIZE)) return false;
     if (static_cast<int64_t>(groupFiles.size()) < groups) return false;
     t.sequenceGroupCount = groups;
-    int32_t groupZeroData = f.i32(groupTable + 100);
+    int32_t groupZeroData = f.i32(groupTable + mdl::GROUP_DATA);
     int64_t bones = static_cast<int64_t>(t.bones.size());
     auto read = [&](int64_t o, int32_t, ModelSequence& s) {
-        s.label = f.text(o, 32);
-        s.frameRate = f.f32(o + 32);
-        s.frameCount = f.i32(o + 56);
-        s.motionType = f.i32(o + 68);
-        s.motionBone = f.i32(o + 72);
-        s.boundsMin = f.vec3(o + 96);
-        s.boundsMax = f.vec3(o + 108);
-        s.blendCount = f.i32(o + 120);
+        s.label = f.text(o + mdl::SEQUENCE_LABEL, mdl::LABEL_LENGTH);
+        s.frameRate = f.f32(o + mdl::SEQUENCE_FRAME_RATE);
+        s.frameCount = f.i32(o + mdl::SEQUENCE_FRAME_COUNT);
+        s.motionType = f.i32(o + mdl::SEQUENCE_MOTION_TYPE);
+        s.motionBone = f.i32(o + mdl::SEQUENCE_MOTION_BONE);
+        s.boundsMin = f.vec3(o + mdl::SEQUENCE_BOUNDS_MIN);
+        s.boundsMax = f.vec3(o + mdl::SEQUENCE_BOUNDS_MAX);
+        s.blendCount = f.i32(o + mdl::SEQUENCE_BLEND_COUNT);
         for (int b = 0; b < 2; ++b) {
-            s.blendType[b] = f.i32(o + 128 + 4 * b);
-            s.blendStart[b] = f.f32(o + 136 + 4 * b);
-            s.blendEnd[b] = f.f32(o + 144 + 4 * b);
+            s.blendType[b] = f.i32(o + mdl::SEQUENCE_BLEND_TYPES + 4 * b);
+            s.blendStart[b] = f.f32(o + mdl::SEQUENCE_BLEND_STARTS + 4 * b);
+            s.blendEnd[b] = f.f32(o + mdl::SEQUENCE_BLEND_ENDS + 4 * b);
         }
-        s.group = f.i32(o + 156);
+        s.group = f.i32(o + mdl::SEQUENCE_GROUP);
         if (!std::isfinite(s.frameRate) || !inRange(s.group, groups)) return false;
         if ((s.motionType & MODEL_POSITION_BITS) != 0 && !inRange(s.motionBone, bones))
             return false;
         // Group 0's animations are in the main file after its data offset.
-        int64_t start = f.i32(o + 124);
+        int64_t start = f.i32(o + mdl::SEQUENCE_ANIMATION);
         const std::vector<uint8_t>* bytes = &file;
         if (s.group == 0)
             start += groupZeroData;
@@ -183,12 +156,13 @@ bool readSequences(const FileView& f, const std::vector<uint8_t>& file,
         s.animationStart = static_cast<size_t>(start);
         return true;
     };
-    return readTable(f, count, f.i32(SEQUENCE_TABLE), SEQUENCE_SIZE, t.sequences, read);
+    return readTable(f, count, f.i32(mdl::HEADER_SEQUENCES), mdl::SEQUENCE_SIZE, t.sequences, read);
 }
 
 bool readSkins(const FileView& f, ModelTables& t) {
-    int32_t references = f.i32(SKIN_REFERENCE_COUNT), families = f.i32(SKIN_FAMILY_COUNT);
-    int32_t table = f.i32(SKIN_TABLE);
+    int32_t references = f.i32(mdl::HEADER_SKIN_REFERENCE_COUNT);
+    int32_t families = f.i32(mdl::HEADER_SKIN_FAMILY_COUNT);
+    int32_t table = f.i32(mdl::HEADER_SKINS);
     if (references < 0 || families < 0) return false;
     int64_t entries = static_cast<int64_t>(references) * families;
     if (!f.hasTable(table, entries, 2)) return false;
@@ -216,8 +190,8 @@ bool readCommands(const FileView& f, int64_t o, const BodyPartModel& model, Mode
         strip.fan = n < 0;
         strip.count = n < 0 ? -n : n;
         strip.first = static_cast<int32_t>(mesh.commandVertices.size());
-        if (!f.hasTable(o, strip.count, COMMAND_VERTEX_SIZE)) return false;
-        for (int32_t k = 0; k < strip.count; ++k, o += COMMAND_VERTEX_SIZE) {
+        if (!f.hasTable(o, strip.count, mdl::COMMAND_VERTEX_SIZE)) return false;
+        for (int32_t k = 0; k < strip.count; ++k, o += mdl::COMMAND_VERTEX_SIZE) {
             ModelCommandVertex v{f.i16(o), f.i16(o + 2), f.i16(o + 4), f.i16(o + 6)};
             if (!inRange(v.vertex, vertices) || !inRange(v.normal, normals)) return false;
             mesh.commandVertices.push_back(v);
@@ -229,10 +203,10 @@ bool readCommands(const FileView& f, int64_t o, const BodyPartModel& model, Mode
 }
 
 bool readVectors(const FileView& f, int64_t table, int64_t count, std::vector<Vec3>& out) {
-    if (!f.hasTable(table, count, 12)) return false;
+    if (!f.hasTable(table, count, mdl::VECTOR_SIZE)) return false;
     out.resize(count);
     for (int64_t i = 0; i < count; ++i)
-        out[i] = f.vec3(table + 12 * i);
+        out[i] = f.vec3(table + mdl::VECTOR_SIZE * i);
     return true;
 }
 
@@ -248,33 +222,33 @@ bool readBoneBytes(const FileView& f, int64_t table, int64_t count, int64_t bone
 }
 
 bool readBodyPartModel(const FileView& f, int64_t o, ModelTables& t, BodyPartModel& m) {
-    int32_t meshCount = f.i32(o + 72), meshTable = f.i32(o + 76);
-    int32_t vertexCount = f.i32(o + 80);
-    if (!f.hasTable(meshTable, meshCount, MESH_SIZE)) return false;
+    int32_t meshCount = f.i32(o + mdl::MODEL_MESH_COUNT), meshTable = f.i32(o + mdl::MODEL_MESHES);
+    int32_t vertexCount = f.i32(o + mdl::MODEL_VERTEX_COUNT);
+    if (!f.hasTable(meshTable, meshCount, mdl::MESH_SIZE)) return false;
     int64_t bones = static_cast<int64_t>(t.bones.size());
-    if (!readVectors(f, f.i32(o + 88), vertexCount, m.vertices) ||
-        !readBoneBytes(f, f.i32(o + 84), vertexCount, bones, m.vertexBones))
+    if (!readVectors(f, f.i32(o + mdl::MODEL_VERTICES), vertexCount, m.vertices) ||
+        !readBoneBytes(f, f.i32(o + mdl::MODEL_VERTEX_BONES), vertexCount, bones, m.vertexBones))
         return false;
     // The meshes' normals follow one another in the model's normal table.
     m.meshes.resize(meshCount);
     int64_t normalCount = 0;
     for (int32_t i = 0; i < meshCount; ++i) {
-        int64_t mo = meshTable + i * MESH_SIZE;
-        m.meshes[i].skinReference = f.i32(mo + 8);
-        m.meshes[i].normalCount = f.i32(mo + 12);
+        int64_t mo = meshTable + i * mdl::MESH_SIZE;
+        m.meshes[i].skinReference = f.i32(mo + mdl::MESH_SKIN_REFERENCE);
+        m.meshes[i].normalCount = f.i32(mo + mdl::MESH_NORMAL_COUNT);
         // Meshes are drawn with family 0 of the skin table at least.
         if (m.meshes[i].normalCount < 0 || t.skinFamilyCount == 0 ||
             !inRange(m.meshes[i].skinReference, t.skinReferenceCount))
             return false;
         normalCount += m.meshes[i].normalCount;
     }
-    if (!readVectors(f, f.i32(o + 100), normalCount, m.normals) ||
-        !readBoneBytes(f, f.i32(o + 96), normalCount, bones, m.normalBones))
+    if (!readVectors(f, f.i32(o + mdl::MODEL_NORMALS), normalCount, m.normals) ||
+        !readBoneBytes(f, f.i32(o + mdl::MODEL_NORMAL_BONES), normalCount, bones, m.normalBones))
         return false;
     for (int32_t i = 0; i < meshCount; ++i) {
         ModelMesh& mesh = m.meshes[i];
-        if (!readCommands(f, f.i32(meshTable + i * MESH_SIZE + 4), m, mesh, t.maxStripLength))
-            return false;
+        int64_t commands = f.i32(meshTable + i * mdl::MESH_SIZE + mdl::MESH_COMMANDS);
+        if (!readCommands(f, commands, m, mesh, t.maxStripLength)) return false;
         m.triangleCount += mesh.triangleCount;
     }
     t.maxVertices = std::max(t.maxVertices, vertexCount);
@@ -288,14 +262,15 @@ bool readBodyParts(const FileView& f, ModelTables& t) {
         return readBodyPartModel(f, o, t, m);
     };
     auto read = [&](int64_t o, int32_t, ModelBodyPart& part) {
-        int32_t models = f.i32(o + 64);
-        part.base = f.i32(o + 68);
+        int32_t models = f.i32(o + mdl::BODY_PART_MODEL_COUNT);
+        part.base = f.i32(o + mdl::BODY_PART_BASE);
         // The body value is divided by the base and taken modulo the model count.
         if (models <= 0 || part.base == 0) return false;
-        return readTable(f, models, f.i32(o + 72), MODEL_SIZE, part.models, readModel);
+        return readTable(f, models, f.i32(o + mdl::BODY_PART_MODELS), mdl::MODEL_SIZE, part.models,
+                         readModel);
     };
-    return readTable(f, f.i32(BODY_PART_COUNT), f.i32(BODY_PART_TABLE), BODY_PART_SIZE, t.bodyParts,
-                     read);
+    return readTable(f, f.i32(mdl::HEADER_BODY_PART_COUNT), f.i32(mdl::HEADER_BODY_PARTS),
+                     mdl::BODY_PART_SIZE, t.bodyParts, read);
 }
 
 } // namespace
@@ -314,22 +289,23 @@ bool readModelHeaderField(const std::vector<uint8_t>& file, size_t offset, int32
 
 bool readModelTextures(const std::vector<uint8_t>& file, std::vector<ModelTexture>& textures) {
     FileView f(file);
-    if (!f.has(0, BODY_PART_TABLE + 4)) return false;
+    if (!f.has(0, mdl::HEADER_BODY_PARTS + 4)) return false;
     auto read = [&](int64_t o, int32_t, ModelTexture& t) {
-        t.name = f.text(o, 64);
-        t.flags = f.i32(o + 64);
-        t.width = f.i32(o + 68);
-        t.height = f.i32(o + 72);
+        t.name = f.text(o + mdl::TEXTURE_NAME, mdl::NAME_LENGTH);
+        t.flags = f.i32(o + mdl::TEXTURE_FLAGS);
+        t.width = f.i32(o + mdl::TEXTURE_WIDTH);
+        t.height = f.i32(o + mdl::TEXTURE_HEIGHT);
         // Texture coordinates are divided by the size.
         return t.width > 0 && t.height > 0;
     };
-    return readTable(f, f.i32(TEXTURE_COUNT), f.i32(TEXTURE_TABLE), TEXTURE_SIZE, textures, read);
+    return readTable(f, f.i32(mdl::HEADER_TEXTURE_COUNT), f.i32(mdl::HEADER_TEXTURES),
+                     mdl::TEXTURE_SIZE, textures, read);
 }
 
 bool parseModelFiles(const std::vector<uint8_t>& file, const std::vector<uint8_t>& textureFile,
                      const std::vector<ModelBuffer>& groupFiles, ModelTables& tables) {
     FileView f(file);
-    if (!f.has(0, BODY_PART_TABLE + 4)) return false;
+    if (!f.has(0, mdl::HEADER_BODY_PARTS + 4)) return false;
     ModelTables t;
     if (!readBones(f, t) || !readBoneControllers(f, t) || !readSequences(f, file, groupFiles, t))
         return false;

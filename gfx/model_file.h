@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/types.h"
+#include "gfx/model_format.h"
 
 // One model file in memory, shared by the cache record and its instances.
 using ModelBuffer = std::shared_ptr<const std::vector<uint8_t>>;
@@ -124,7 +125,8 @@ struct ModelTables {
 // The texture-table entry a mesh is drawn with in a skin family.
 const ModelTexture& meshTexture(const ModelTables& tables, const ModelMesh& mesh, int family);
 
-// A header field of a model file; false when the file is too short for it.
+// A header field (mdl::HEADER_...) of a model file; false when the file is too
+// short for it.
 bool readModelHeaderField(const std::vector<uint8_t>& file, size_t offset, int32_t& value);
 
 // The texture table of a file; false when it does not fit the file or names

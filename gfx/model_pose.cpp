@@ -3,8 +3,13 @@
 
 #include "gfx/model.h"
 
-ModelPoseScratch modelPoseScratch;
-std::vector<ModelVertex> modelVertexScratch;
+constinit ModelPoseScratch modelPoseScratch;
+constinit std::vector<ModelVertex> modelVertexScratch;
+
+void releaseModelScratch() {
+    modelPoseScratch = ModelPoseScratch();
+    modelVertexScratch = std::vector<ModelVertex>();
+}
 
 namespace {
 

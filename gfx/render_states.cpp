@@ -38,6 +38,19 @@ void putBackMeshDefaults(IDirect3DDevice8* device) {
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 }
 
+void setScreenStates(IDirect3DDevice8* device) {
+    setDepthTest(device, FALSE);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+}
+
+void putBackScreenDefaults(IDirect3DDevice8* device) {
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    setDepthTest(device, TRUE);
+}
+
 void disableStageOne(IDirect3DDevice8* device) {
     device->SetTexture(1, nullptr);
     device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);

@@ -30,5 +30,14 @@ void setTextureAddress(IDirect3DDevice8* device, DWORD mode);
 // blending off, stage 0 addressing WRAP, its second colour argument DIFFUSE.
 void putBackMeshDefaults(IDirect3DDevice8* device);
 
+// Drawing on the screen (quads, text, interface elements): depth test and
+// writes, lighting and fog off; stage 0 colour and alpha MODULATE. Blending
+// and filters are the caller's.
+void setScreenStates(IDirect3DDevice8* device);
+
+// What a screen draw puts back after itself: alpha blending off, depth test
+// and writes on.
+void putBackScreenDefaults(IDirect3DDevice8* device);
+
 // Stage 1 off: no texture, colour and alpha DISABLE, no filters.
 void disableStageOne(IDirect3DDevice8* device);

@@ -3,11 +3,22 @@
 #include "app/media.h"
 #include "platform/os/files.h"
 
-TextureCache interfaceTextureCache;
-TextureCache spriteTextureCache;
-TextureCache quadTextureCache;
-TextureCache modelTextureCache;
-IDirect3DBaseTexture8* currentTexture = nullptr;
+constinit TextureCache interfaceTextureCache;
+constinit TextureCache spriteTextureCache;
+constinit TextureCache quadTextureCache;
+constinit TextureCache modelTextureCache;
+constinit IDirect3DBaseTexture8* currentTexture = nullptr;
+
+void emptyTextureCaches() {
+    for (TextureCache* cache :
+         {&modelTextureCache, &quadTextureCache, &spriteTextureCache, &interfaceTextureCache})
+        cache->clear();
+    forgetCurrentTexture();
+}
+
+void forgetCurrentTexture() {
+    currentTexture = nullptr;
+}
 
 int TextureCache::find(const std::string& name) const {
     for (size_t i = 0; i < entries_.size(); ++i)

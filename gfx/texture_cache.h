@@ -63,6 +63,15 @@ HRESULT loadFolderTextureFile(IDirect3DDevice8* device, const std::string& folde
 // later texture at the same address is never taken as already bound.
 void releaseTexture(IDirect3DTexture8*& texture);
 
+// Every texture of the four caches released and every entry forgotten, and
+// currentTexture forgotten: the caches' step of the application's restore,
+// destroy and full reload; owners then load their images again by name.
+void emptyTextureCaches();
+// currentTexture = none. The application calls it after every device Reset
+// (the device has unbound every texture) and at the end of a restore and of a
+// full reload.
+void forgetCurrentTexture();
+
 // Binds on stage 0 only when the texture differs from currentTexture, then records it.
 void bindCurrentTexture(IDirect3DDevice8* device, IDirect3DBaseTexture8* texture);
 // Binds on stage 0 unconditionally and records it.

@@ -1,6 +1,7 @@
 #include "gfx/textured_quad.h"
 
 #include "app/game_app.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "gfx/vertex_formats.h"
 
@@ -39,23 +40,13 @@ void TexturedQuad::render(IDirect3DDevice8* device) {
     ScreenVertex strip[4] = {vertex(c0, uLeft, vTop), vertex(c1, uRight, vTop),
                              vertex(c3, uLeft, vBottom), vertex(c2, uRight, vBottom)};
 
-    device->SetRenderState(D3DRS_ZENABLE, FALSE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    setScreenStates(device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_NONE);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    setAlphaBlendFactors(device);
+    setStageFilters(device, 0, D3DTEXF_NONE, D3DTEXF_LINEAR, D3DTEXF_NONE);
     device->SetVertexShader(SCREEN_VERTEX_FVF);
     bindTextureAlways(device, quadTextureCache.texture(quadTextureCache.find(imageName)));
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(ScreenVertex));
 
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    putBackScreenDefaults(device);
 }

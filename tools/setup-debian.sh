@@ -9,7 +9,10 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool imagemagick
 )
+# xvfb, xdotool and imagemagick run the real program on a virtual screen and
+# check its screenshots (tools/screen-test.sh, part of CI).
 # Developers who run the fuzz targets (README) also want clang-14 and
 # libclang-rt-14-dev; neither CI nor the normal build needs them.
 

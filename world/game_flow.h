@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class UiLabel;
 
 struct GameFlow {
     void (*showLevelComplete)() = nullptr;
@@ -12,6 +16,8 @@ struct GameFlow {
     void (*showTip)(int32_t tipNumber) = nullptr;
     void (*showEnterName)(int32_t reason) = nullptr;
     void (*reloadAll)() = nullptr;
+    // The labels of the level-complete screen, which the tally writes.
+    std::vector<std::unique_ptr<UiLabel>>* levelCompleteLabels = nullptr;
 
     void levelComplete() const {
         if (showLevelComplete) showLevelComplete();

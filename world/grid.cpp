@@ -2,6 +2,9 @@
 #include <cstdlib>
 
 #include "app/helpers.h"
+#include "audio/sound_bank.h"
+#include "world/objects/hero.h"
+#include "world/objects/monsters.h"
 #include "world/world.h"
 
 using namespace level_format;
@@ -95,6 +98,18 @@ void World::initDots() {
             cellCodes[object->row][object->column] = code::FREE;
 }
 
+void World::eatDots() {
+    if (!heroes.empty()) {
+        const Hero* hero = heroes.front();
+        if (isInGrid(hero->row, hero->column) && dotGrid[hero->row][hero->column] == 1) {
+            dotGrid[hero->row][hero->column] = 0;
+            playGameSound("eat.wav");
+        }
+    }
+    for (const Monster* monster : monsters)
+        if (isInGrid(monster->row, monster->column)) dotGrid[monster->row][monster->column] = 0;
+}
+
 void World::countDots() {
     int32_t count = 0;
     for (int32_t r = 0; r < rows; ++r)
@@ -134,4 +149,19 @@ void World::rebuildCellGrids() {
             enter(objectGrid, object->row, object->column, object);
         }
     }
+}
+
+int32_t World::bossIndex() const {
+    int32_t found = NO_INDEX;
+    for (size_t i = 0; i < monsters.size(); ++i)
+        if (monsters[i]->isBoss) found = static_cast<int32_t>(i);
+    return found;
+}
+
+bool World::isLevelComplete() const {
+    if (dotsLeft != 0) return false;
+    if (!isFinalLevel()) return true;
+    // A final level without a boss is complete once the dots are gone.
+    const int32_t boss = bossIndex();
+    return boss == NO_INDEX || !monsters[static_cast<size_t>(boss)]->isActive();
 }

@@ -111,6 +111,7 @@ void World::resetToStart() {
     }
     glowIndex = 0;
     tipCountdown = 0;
+    bannerFlareDue = false;
 }
 
 namespace {

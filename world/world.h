@@ -62,6 +62,13 @@ constexpr int carryOverSlot = 5;   // the state carried into the next level
 constexpr int TALLY_ROWS = 7;      // monster kinds 0..6
 constexpr int HUD_SPRITE_COUNT = 14;
 
+// The cells drawn this frame: up to 8 rows and 6 columns either side of the
+// cell the camera looks at (its position + (0, 0, 30)), cut to the grid.
+struct CellWindow {
+    int32_t centreRow = 0, centreColumn = 0; // before the cut
+    int32_t rowLo = 0, rowHi = -1, columnLo = 0, columnHi = -1;
+};
+
 class World {
   public:
     World();
@@ -161,13 +168,24 @@ class World {
     void createLevelObjects();
     void freeLevel();
     void restoreDevice();
+    // Steps of loadLevel: the hero on its start cells, the monsters and the
+    // boss on theirs, the one billboard that draws every dot.
+    void placeHero();
+    void placeMonsters();
+    void makeDotHolder();
 
     // ---- Play ------------------------------------------------------------
     void update(float dt);
     void spawnBonus();
     void spawnDotGlow();
+    // One flare of the "LEVEL COMPLETE" banner, in front of the camera.
+    void makeBannerFlare();
+    // Set when the banner's flare timer fired this frame; the flare is made
+    // at the start of the next update, where its drawing made it.
+    bool bannerFlareDue = false;
 
     // ---- Drawing -----------------------------------------------------------
+    CellWindow cellWindow() const;
     void draw3D(IDirect3DDevice8* device);
     void draw2D(IDirect3DDevice8* device);
     void drawStaticModels(IDirect3DDevice8* device);
@@ -202,6 +220,13 @@ class World {
 };
 
 extern World world;
+
+// Places the camera over the hero, or flies it after a teleport; dt is the
+// application's frame time. GameApp::updateCamera calls it.
+void updateCamera(float dt);
+
+// Arms the shared timers for a level's start (the loader's step).
+void armLevelTimers();
 
 // Loads the effect images and bonus meshes that objects made in play expect
 // to find in the caches.

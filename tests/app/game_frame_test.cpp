@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "data/options.h"
 #include "tests/support/app_context_guard.h"
+#include "ui/ui_element.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ class GameFrame : public ::testing::Test {
         releaseEverything();
         os::unacquireMouse();
         headless.close();
-        gameApp.device = nullptr;
-        gameApp.window = nullptr;
         resetGameState();
     }
     static void releaseEverything() {
@@ -185,5 +184,24 @@ TEST_F(GameFrame, BrightnessSetsTheGammaRamp) {
         EXPECT_EQ(ramp.green[255], c.entry255);
         EXPECT_EQ(ramp.blue[255], c.entry255);
         EXPECT_EQ(ramp.red[0], 0);
+    }
+}
+
+TEST(Pointer, MovesByTheCountsAndStaysOnTheScreen) {
+    struct Case {
+        float fromX, fromY;
+        int dx, dy;
+        float toX, toY;
+    } cases[] = {
+        {20, 20, -50, 900, 10, 740},
+        {500, 400, 600, -500, 990, 10},
+        {500, 400, 3, -7, 503, 393},
+    };
+    for (const Case& c : cases) {
+        mouseCursor.left = c.fromX;
+        mouseCursor.top = c.fromY;
+        movePointer(c.dx, c.dy);
+        EXPECT_EQ(mouseCursor.left, c.toX) << c.dx;
+        EXPECT_EQ(mouseCursor.top, c.toY) << c.dy;
     }
 }

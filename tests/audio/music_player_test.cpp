@@ -15,8 +15,7 @@ namespace {
 class MusicPlayerTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        musicPlayer.stream.reset();
-        musicPlayer.playList.clear();
+        musicPlayer.close();
         soundBank.shutdown();
         audioAvailable = 0;
         programFolder.clear();

@@ -7,8 +7,8 @@
 #include "audio/sound_bank.h"
 #include "data/options.h"
 #include "platform/sound/audio_device.h"
-#include "tests/support/temp_folder.h"
 #include "tests/sound/test_helpers.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -116,6 +116,25 @@ TEST_F(SoundBankTest, FinishedPlaybacksAreDroppedOncePerFrame) {
     soundBank.shutdown();
     EXPECT_TRUE(playingChannels.empty());
     EXPECT_EQ(soundBank.indexOf("click.wav"), 0);
+}
+
+TEST_F(SoundBankTest, ARestartStopsEverythingAndLoadsTheGameEffectsInOrder) {
+    const char* effects[] = {"click.wav", "death1.wav",       "death2.wav",
+                             "eat.wav",   "finishbonus.wav",  "take_bonus.wav",
+                             "walk.wav",  "explodeblock.wav", "fire.wav"};
+    for (const char* name : effects)
+        write(name, effect(0.5));
+    soundBank.load("fire.wav");
+    soundBank.play("fire.wav", 0, 0);
+    ASSERT_EQ(playingChannels.size(), 1u);
+
+    restartSoundBank(nullptr);
+    EXPECT_TRUE(playingChannels.empty());
+    EXPECT_FALSE(soundBank.isPlaying("fire.wav"));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(soundBank.indexOf(effects[i]), i) << effects[i];
+    soundBank.play("walk.wav", 0, 0);
+    EXPECT_TRUE(soundBank.isPlaying("walk.wav"));
 }
 
 TEST_F(SoundBankTest, SoundSwitchedOffStopsEveryEffectAtTheNextFrame) {

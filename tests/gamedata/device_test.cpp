@@ -23,6 +23,7 @@ IDirect3DDevice8* beginFromAbove(Vec3 target, float height) {
     if (!device) return nullptr;
     D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
     device->Reset(&params);
+    forgetCurrentTexture();
     D3DXMATRIX view, projection;
     D3DXVECTOR3 eye(target.x, target.y + height, target.z - height * 0.2f),
         at(target.x, target.y, target.z), up(0, 1, 0);
@@ -118,14 +119,14 @@ TEST_F(OnTheDevice, TheHeroShowsHisHelmetFromAbove) {
     EXPECT_GT(yellow[0], covered / 3);
     EXPECT_LT(yellow[1], yellow[0] / 4);
     clearModelCache();
+    resetModelFolder();
 }
 
 TEST_F(OnTheDevice, TheFontWritesReadableText) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
-    BitmapFont font;
-    font.create("font.tga", 16, 7, 32.0f, 256.0f / 7, device);
-    font.loadGlyphWidths("font_size.dat");
+    loadMainFont(device);
+    BitmapFont& font = mainFont;
     os::changeFolder(previous);
     ASSERT_NE(font.texture, nullptr);
     D3DPRESENT_PARAMETERS params = testScreen().windowedParams();

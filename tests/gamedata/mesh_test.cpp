@@ -76,7 +76,9 @@ TEST(Meshes, TrianglesFaceOutwardOnceTheLoaderHasTurnedThem) {
             volume += dot(a, cross(b, c)) / 6;
         }
         EXPECT_EQ(against, 0);
-        if (file.find("vortex1") == std::string::npos) { // the flip-book disc is open
+        // The flip-book disc and the levels' floors and invisible walls are open.
+        bool open = file.find("vortex1") != std::string::npos || file.rfind("xfiles/level", 0) == 0;
+        if (!open) {
             EXPECT_GT(volume, 0);
         }
     }

@@ -29,8 +29,8 @@ ModelFiles readModel(const std::string& name) {
     ModelFiles f;
     f.main = buffer("model/" + name);
     int32_t textureCount = 0, groupCount = 0;
-    readModelHeaderField(*f.main, 180, textureCount);
-    readModelHeaderField(*f.main, 172, groupCount);
+    readModelHeaderField(*f.main, mdl::HEADER_TEXTURE_COUNT, textureCount);
+    readModelHeaderField(*f.main, mdl::HEADER_GROUP_COUNT, groupCount);
     f.textures = textureCount == 0 ? buffer("model/" + modelTextureFileName(name)) : f.main;
     f.groups.resize(std::max(groupCount, 1));
     for (int g = 1; g < groupCount; ++g)
@@ -90,8 +90,8 @@ TEST(Models, ReadWithAnIdleSequenceAndTheirSkins) {
 TEST(Models, TheTextureAndSequenceGroupFilesOfMonsterOne) {
     int32_t textureCount = -1, groupCount = 0;
     std::vector<uint8_t> main = readGameFile("model/monster1.mdl");
-    ASSERT_TRUE(readModelHeaderField(main, 180, textureCount));
-    ASSERT_TRUE(readModelHeaderField(main, 172, groupCount));
+    ASSERT_TRUE(readModelHeaderField(main, mdl::HEADER_TEXTURE_COUNT, textureCount));
+    ASSERT_TRUE(readModelHeaderField(main, mdl::HEADER_GROUP_COUNT, groupCount));
     EXPECT_EQ(textureCount, 0); // its skins are named in monster1T.mdl
     EXPECT_EQ(groupCount, 3); // and two of its sequences live in monster101.mdl and monster102.mdl
     ModelFiles f = readModel("monster1.mdl");

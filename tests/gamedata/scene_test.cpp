@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <png.h>
 #include <set>
 
 #include "app/scene.h"
@@ -22,37 +21,11 @@
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
 #include "tests/support/test_screen_test.h"
+#include "tools/image_writers/image_writers.h"
 
 namespace {
 
 constexpr UINT kShotWidth = 800, kShotHeight = 600;
-
-void writePng(const char* path, const std::vector<uint32_t>& argb, UINT w, UINT h) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(w * 3);
-    for (UINT y = 0; y < h; ++y) {
-        for (UINT x = 0; x < w; ++x) {
-            uint32_t c = argb[y * w + x];
-            row[3 * x] = c >> 16 & 0xff, row[3 * x + 1] = c >> 8 & 0xff, row[3 * x + 2] = c & 0xff;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-}
 
 // What the scene holds; every piece keeps its own placement.
 struct Scene {
@@ -177,7 +150,7 @@ using OnTheDevice = TestScreenTest;
 TEST_F(OnTheDevice, ASceneOfEverything) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
-    modelFolder = "model";
+    resetModelFolder();
     D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
     params.BackBufferWidth = kShotWidth, params.BackBufferHeight = kShotHeight;
     ASSERT_EQ(device->Reset(&params), D3D_OK);
@@ -278,7 +251,8 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     UINT w = 0, h = 0;
     ASSERT_TRUE(device->readBackBuffer(argb, w, h));
     ASSERT_EQ(w, kShotWidth);
-    if (const char* path = std::getenv("TOBRIK_SCREENSHOT")) writePng(path, argb, w, h);
+    if (const char* path = std::getenv("TOBRIK_SCREENSHOT"))
+        image_writers::writeFile(path, image_writers::png({w, h, argb}, false));
     // A picture full of distinct colours, not a blank or single-coloured screen.
     std::set<uint32_t> colours;
     for (uint32_t c : argb)
@@ -290,8 +264,6 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     clearModelCache();
     scene.meshes.clear();
     releaseMeshCache();
-    spriteTextureCache.clear();
-    quadTextureCache.clear();
-    modelTextureCache.clear();
+    emptyTextureCaches();
     sceneLights.clear();
 }

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "device_support.h"
 #include "gfx/lights.h"
 #include "gfx/mesh.h"
 #include "gfx/texture_cache.h"
+#include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_screen_test.h"
 
@@ -23,11 +23,10 @@ class GfxDeviceTest : public TestScreenTest {
         TestScreenTest::SetUp();
         if (IsSkipped()) return;
         folder.enter();
-        currentTexture = nullptr;
+        forgetCurrentTexture();
     }
     void TearDown() override {
-        spriteTextureCache.clear();
-        quadTextureCache.clear();
+        emptyTextureCaches();
         releaseMeshCache();
         sceneLights.clear();
     }

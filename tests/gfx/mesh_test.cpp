@@ -142,6 +142,26 @@ TEST_F(MeshTest, OneFileIsOneCacheRecordSharedByItsInstances) {
     EXPECT_FLOAT_EQ(second.frame.position.x, 5) << "loading keeps the placement";
 }
 
+TEST_F(MeshTest, AnInstanceKeepsItsObjectsUntilItLetsGoOfThem) {
+    std::vector<Mesh> owners{loaded("materials.x")}; // as the world holds them
+    owners[0].lit = 0;
+    releaseMeshCache(); // a device restore before the owners load again
+    beginTestFrame(device);
+    owners[0].render();
+    Pixels pixels(device);
+    EXPECT_EQ(pixels.atFraction(0.25f, 0.5f), 0x00ff00u);
+    EXPECT_EQ(pixels.atFraction(0.75f, 0.5f), 0x0000ffu);
+    ASSERT_EQ(currentTexture, owners[0].textures[2]);
+
+    // The last holder takes the textures with it: nothing is recorded as bound.
+    Mesh copy = owners[0];
+    owners.clear();
+    EXPECT_EQ(currentTexture, copy.textures[2]);
+    copy.release();
+    EXPECT_EQ(copy.d3dMesh, nullptr);
+    EXPECT_EQ(currentTexture, nullptr);
+}
+
 TEST_F(MeshTest, UnreadableOrRefusedMeshEndsTheProcessWithAMessage) {
     Mesh mesh;
     mesh.init();

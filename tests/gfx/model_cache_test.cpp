@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "gfx/texture_cache.h"
-#include "tests/gfx/model_builder.h"
 #include "tests/gfx/model_device.h"
+#include "tests/support/model_builder.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST_F(ModelCache, TwoObjectsShareOneRecordAndOneSetOfSkins) {
     EXPECT_COLOUR(pixel(32, 20), 0xffe60000u);
 
     // After the device's textures go, the record loads its skins again.
-    modelTextureCache.clear();
-    modelCache[0].reloadTextures();
+    emptyTextureCaches();
+    reloadModelTextures();
     EXPECT_EQ(modelTextureCache.count(), 1);
     EXPECT_NE(modelTextureCache.texture(0), nullptr);
 
@@ -139,7 +139,7 @@ TEST(ModelCacheDeathTest, UnreadableFilesEndTheProgram) {
         EXPECT_EXIT(loadWithMessages(c.load), ::testing::ExitedWithCode(1), c.message) << c.what;
     }
     std::filesystem::remove_all(folder);
-    modelFolder = "model";
+    resetModelFolder();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/d3dx8.h"
+#include "tools/image_writers/image_writers.h"
 
 D3DMATRIX ModelDeviceTest::viewProjection{};
 
@@ -19,14 +20,14 @@ void ModelDeviceTest::TearDownTestSuite() {
 void ModelDeviceTest::SetUp() {
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(screen.resetAndClear(kBackground));
+    forgetCurrentTexture();
     context_.use(screen);
 }
 
 void ModelDeviceTest::TearDown() {
     clearModelCache();
-    modelTextureCache.clear();
-    currentTexture = nullptr;
-    modelFolder = "model";
+    emptyTextureCaches();
+    resetModelFolder();
     folder_.reset();
 }
 
@@ -69,12 +70,6 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 }
 
 std::vector<uint8_t> solidTga(uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> tga(18, 0);
-    tga[2] = 2; // uncompressed true colour
-    tga[12] = 2;
-    tga[14] = 2;
-    tga[16] = 24;
-    for (int i = 0; i < 4; ++i)
-        tga.insert(tga.end(), {b, g, r});
-    return tga;
+    uint32_t argb = 0xff000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+    return image_writers::tga({2, 2, std::vector<uint32_t>(4, argb)}, 24);
 }

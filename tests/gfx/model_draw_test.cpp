@@ -8,8 +8,8 @@
 
 #include "gfx/texture_cache.h"
 #include "platform/gpu/d3dx8.h"
-#include "tests/gfx/model_builder.h"
 #include "tests/gfx/model_device.h"
+#include "tests/support/model_builder.h"
 
 namespace {
 

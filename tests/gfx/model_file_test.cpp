@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "tests/gfx/model_builder.h"
+#include "tests/support/model_builder.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(ModelFile, SkinsComeFromTheSeparateTextureFile) {
     s.textures = {{"a.bmp", 0, 8, 8}, {"b.bmp", 1, 4, 2}};
     s.skinFamilies = {{0}, {1}};
     mdl::Files files = mdl::build(s);
-    ASSERT_EQ(peek32(files.file, 180), 0);
+    ASSERT_EQ(peek32(files.file, mdl::HEADER_TEXTURE_COUNT), 0);
     Model m;
     ASSERT_TRUE(mdl::attach(m, files));
     ASSERT_EQ(m.tables->textures.size(), 2u);
@@ -91,20 +91,25 @@ struct Damage {
 TEST(ModelFile, RefusesDamagedFiles) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto sequenceRecord = [](const std::vector<uint8_t>& b, int i) {
-        return static_cast<size_t>(peek32(b, 168)) + 176 * i;
+        return static_cast<size_t>(peek32(b, mdl::HEADER_SEQUENCES)) + mdl::SEQUENCE_SIZE * i;
     };
     const Damage cases[] = {
         {"truncated header", nullptr, [](auto& b) { b.resize(150); }},
         {"truncated commands", nullptr, [](auto& b) { b.resize(b.size() - 1); }},
-        {"bone table past the end", nullptr, [](auto& b) { poke32(b, 144, int32_t(b.size())); }},
-        {"bone count too large", nullptr, [](auto& b) { poke32(b, 140, 1 << 28); }},
-        {"negative controller count", nullptr, [](auto& b) { poke32(b, 148, -1); }},
+        {"bone table past the end", nullptr,
+         [](auto& b) { poke32(b, mdl::HEADER_BONES, int32_t(b.size())); }},
+        {"bone count too large", nullptr,
+         [](auto& b) { poke32(b, mdl::HEADER_BONE_COUNT, 1 << 28); }},
+        {"negative controller count", nullptr,
+         [](auto& b) { poke32(b, mdl::HEADER_CONTROLLER_COUNT, -1); }},
         {"body part table past the end", nullptr,
-         [](auto& b) { poke32(b, 208, int32_t(b.size()) - 40); }},
+         [](auto& b) { poke32(b, mdl::HEADER_BODY_PARTS, int32_t(b.size()) - 40); }},
         {"animation past the end", nullptr,
-         [&](auto& b) { poke32(b, sequenceRecord(b, 0) + 124, int32_t(b.size())); }},
+         [&](auto& b) {
+             poke32(b, sequenceRecord(b, 0) + mdl::SEQUENCE_ANIMATION, int32_t(b.size()));
+         }},
         {"negative animation offset", nullptr,
-         [&](auto& b) { poke32(b, sequenceRecord(b, 0) + 124, -12); }},
+         [&](auto& b) { poke32(b, sequenceRecord(b, 0) + mdl::SEQUENCE_ANIMATION, -12); }},
         {"no sequences", [](mdl::Spec& s) { s.sequences.clear(); }, nullptr},
         {"no sequence group", [](mdl::Spec& s) { s.groupCount = 0; }, nullptr},
         {"sequence group out of range", [](mdl::Spec& s) { s.sequences[0].group = 2; }, nullptr},

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/gfx/model_builder.h"
+#include "tests/support/model_builder.h"
 
 namespace {
 

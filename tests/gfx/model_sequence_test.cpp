@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/gfx/model_builder.h"
+#include "tests/support/model_builder.h"
 
 namespace {
 

@@ -55,3 +55,15 @@ TEST_F(TextureCacheTest, ClearingForgetsTheBoundTexture) {
     EXPECT_EQ(cache.count(), 0);
     EXPECT_EQ(currentTexture, nullptr);
 }
+
+TEST_F(TextureCacheTest, EmptyingTheCachesReleasesAllFourAndForgetsTheBoundTexture) {
+    TextureCache* caches[] = {&interfaceTextureCache, &spriteTextureCache, &quadTextureCache,
+                              &modelTextureCache};
+    for (TextureCache* c : caches)
+        c->load(device, "textures", "glow.tga");
+    bindCurrentTexture(device, modelTextureCache.texture(0));
+    emptyTextureCaches();
+    for (TextureCache* c : caches)
+        EXPECT_EQ(c->count(), 0);
+    EXPECT_EQ(currentTexture, nullptr);
+}

@@ -5,7 +5,7 @@
 
 #include "platform/gpu/image.h"
 #include "platform/os/files.h"
-#include "tests/gpu/image_writers.h"
+#include "tests/support/image_files.h"
 
 using namespace imagetest;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/gpu/device_fixture.h"
-#include "tests/gpu/image_writers.h"
+#include "tests/support/image_files.h"
 
 using namespace imagetest;
 

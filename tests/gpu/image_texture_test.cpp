@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gpu/texture_file.h"
-#include "tests/gpu/image_writers.h"
+#include "tests/support/image_files.h"
 
 using imagetest::picture;
 

@@ -123,24 +123,6 @@ inline IDirect3DDevice8* testDevice() {
     return testScreen().device;
 }
 
-// Clears the test screen to black and resets every state to the device's
-// defaults, with identity transforms (world coordinates -1..1 span the back
-// buffer), no culling and no depth test; then begins the scene.
-inline void beginTestFrame(IDirect3DDevice8* device) {
-    D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
-    device->Reset(&params);
-    D3DMATRIX identity{};
-    for (int i = 0; i < 4; ++i)
-        identity.m[i][i] = 1;
-    device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetTransform(D3DTS_VIEW, &identity);
-    device->SetTransform(D3DTS_PROJECTION, &identity);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetRenderState(D3DRS_ZENABLE, FALSE);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
-    device->BeginScene();
-}
-
 // The back buffer after the frame (the scene is ended): pixel (x, y) from
 // the top left, RGB only.
 class Pixels {

@@ -40,6 +40,12 @@ class ByteWriter {
             data_.push_back(i < s.size() && i + 1 < size ? s[i] : 0);
     }
     void zeros(size_t n) { data_.insert(data_.end(), n, 0); }
+    // Appends a zeroed record of `n` bytes for patching; answers where it starts.
+    size_t reserve(size_t n) {
+        size_t at = data_.size();
+        zeros(n);
+        return at;
+    }
     void align(size_t n) {
         while (data_.size() % n)
             data_.push_back(0);
@@ -53,6 +59,16 @@ class ByteWriter {
         uint32_t u;
         std::memcpy(&u, &v, 4);
         patch32(at, static_cast<int32_t>(u));
+    }
+    // The characters as they are, without a terminator, at `at`.
+    void patchTag(size_t at, const char* s) {
+        while (*s)
+            data_[at++] = static_cast<uint8_t>(*s++);
+    }
+    // A NUL-padded field of exactly `size` bytes, over zeros.
+    void patchText(size_t at, const std::string& s, size_t size) {
+        for (size_t i = 0; i < size; ++i)
+            data_[at + i] = i < s.size() && i + 1 < size ? s[i] : 0;
     }
     void patch16(size_t at, int v) {
         uint16_t u = static_cast<uint16_t>(v);

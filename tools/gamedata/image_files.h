@@ -1,5 +1,6 @@
-// Image file encoders: TGA (24 and 32 bit), BMP (24 bit), PNG and JPEG.
-// Formats without alpha store the colour laid over black.
+// The generator's images as files: TGA (24 and 32 bit), BMP (24 bit), PNG
+// and JPEG, written by the shared image writers. Formats without alpha store
+// the colour laid over black.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "art.h"
+#include "levels.h"
 #include "preview.h"
 
 int main(int argc, char** argv) {
@@ -33,11 +34,12 @@ int main(int argc, char** argv) {
         writeLoadingImages(tree, face); // textures/intro.jpg, textures/loadingBar.tga
         writeMeshes(tree);              // xfiles/: bonuses, traps, cannons, blocks, walls
         writeModels(tree);              // model/: vop1, monster1..6, bomba1, monbomb
-        writeFlipBook(tree);         // mx/: the flip-book mesh, its image list, timing and images
-        writeLights(tree);           // lights1.txt
-        writeSounds(tree);           // sound/: the nine effects
-        writeMusic(tree);            // music/: musiclist.txt and its tracks
-        writeShortcut(tree);         // HTML/Quendal.url
+        writeFlipBook(tree); // mx/: the flip-book mesh, its image list, timing and images
+        writeLevels(tree);   // cfg/ and the levels' meshes and light maps
+        writeLights(tree);   // lights1.txt
+        writeSounds(tree);   // sound/: the nine effects
+        writeMusic(tree);    // music/: musiclist.txt and its tracks
+        writeShortcut(tree); // HTML/Quendal.url
         writeInterface(tree, shelf); // int/: the 47 interface files and their images
 
         if (argc == 4) preview.write(argv[3]);

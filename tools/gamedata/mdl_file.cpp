@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "bytes.h"
+#include "gfx/model_format.h"
 
 V3 toModelAxes(V3 g) {
     return {g.z, -g.x, g.y};
@@ -16,21 +17,6 @@ V3 toGameAxes(V3 m) {
 }
 
 namespace {
-
-constexpr int kHeaderSize = 244;
-
-// Header field offsets.
-enum : int {
-    kLength = 72,
-    kBbMin = 112,
-    kBones = 140,
-    kSequences = 164,
-    kGroups = 172,
-    kTextures = 180,
-    kSkins = 192,
-    kBodyParts = 204,
-    kTransitionIndex = 240,
-};
 
 // One bone's value at one frame of a sequence: six channels.
 struct Channels {
@@ -106,7 +92,7 @@ Bytes encodeAnimation(const MdlModel& m, const MdlSequence& s, const std::vector
     if (s.frames < 2 || s.frames > 255) throw std::invalid_argument("sequence frames out of range");
     ByteWriter w;
     size_t bones = m.bones.size();
-    w.zeros(bones * 12);
+    w.zeros(bones * mdl::ANIMATION_RECORD_SIZE);
     for (size_t b = 0; b < bones; ++b) {
         std::vector<Channels> samples = sampleBone(m, s, static_cast<int>(b));
         for (int ch = 0; ch < 6; ++ch) {
@@ -119,7 +105,7 @@ Bytes encodeAnimation(const MdlModel& m, const MdlSequence& s, const std::vector
                 moves = moves || v != 0;
             }
             if (!moves) continue; // offset 0: the channel keeps its rest value
-            size_t record = b * 12;
+            size_t record = b * mdl::ANIMATION_RECORD_SIZE;
             size_t offset = w.size() - record;
             if (offset > 0xffff) throw std::runtime_error("animation data too large");
             w.patch16(record + 2 * ch, static_cast<int>(offset));
@@ -212,40 +198,41 @@ ModelTables buildTables(const MdlModel& m) {
     return t;
 }
 
-void writeHeader(ByteWriter& w, const char* id, const std::string& name) {
-    w.tag(id);
-    w.i32(10);
-    w.text(name, 64);
-    w.zeros(kHeaderSize - w.size());
+void writeHeader(ByteWriter& w, const std::string& name) {
+    w.reserve(mdl::HEADER_SIZE);
+    w.patchTag(mdl::HEADER_ID, mdl::MAIN_ID);
+    w.patch32(mdl::HEADER_VERSION, mdl::VERSION);
+    w.patchText(mdl::HEADER_NAME, name, mdl::NAME_LENGTH);
 }
 
 // Texture table and skin table, with the header fields that point at them.
 void writeTextures(ByteWriter& w, const MdlModel& m, bool withRecords) {
     if (withRecords) {
         w.align(4);
-        w.patch32(kTextures, static_cast<int>(m.textures.size()));
-        w.patch32(kTextures + 4, static_cast<int>(w.size()));
+        w.patch32(mdl::HEADER_TEXTURE_COUNT, static_cast<int>(m.textures.size()));
+        w.patch32(mdl::HEADER_TEXTURES, static_cast<int>(w.size()));
         for (const MdlTexture& t : m.textures) {
-            w.text(t.name, 64);
-            w.i32(t.flags);
-            w.i32(t.width);
-            w.i32(t.height);
-            w.i32(0); // pixels are not embedded: the image file beside the model is used
+            // Pixels are not embedded: the image file beside the model is used.
+            size_t o = w.reserve(mdl::TEXTURE_SIZE);
+            w.patchText(o + mdl::TEXTURE_NAME, t.name, mdl::NAME_LENGTH);
+            w.patch32(o + mdl::TEXTURE_FLAGS, t.flags);
+            w.patch32(o + mdl::TEXTURE_WIDTH, t.width);
+            w.patch32(o + mdl::TEXTURE_HEIGHT, t.height);
         }
-        w.patch32(kTextures + 8, static_cast<int>(w.size()));
+        w.patch32(mdl::HEADER_TEXTURE_DATA, static_cast<int>(w.size()));
     }
     w.align(4);
-    w.patch32(kSkins, static_cast<int>(m.skinFamilies[0].size()));
-    w.patch32(kSkins + 4, static_cast<int>(m.skinFamilies.size()));
-    w.patch32(kSkins + 8, static_cast<int>(w.size()));
+    w.patch32(mdl::HEADER_SKIN_REFERENCE_COUNT, static_cast<int>(m.skinFamilies[0].size()));
+    w.patch32(mdl::HEADER_SKIN_FAMILY_COUNT, static_cast<int>(m.skinFamilies.size()));
+    w.patch32(mdl::HEADER_SKINS, static_cast<int>(w.size()));
     for (const auto& family : m.skinFamilies)
         for (int t : family)
             w.i16(t);
 }
 
-void finish(ByteWriter& w) {
+void finish(ByteWriter& w, size_t lengthField) {
     w.align(4);
-    w.patch32(kLength, static_cast<int>(w.size()));
+    w.patch32(lengthField, static_cast<int>(w.size()));
 }
 
 } // namespace
@@ -260,73 +247,68 @@ MdlFiles encodeMdl(const MdlModel& m) {
     std::string stem = m.name.substr(0, m.name.size() - 4);
 
     ByteWriter w;
-    writeHeader(w, "IDST", m.name);
+    writeHeader(w, m.name);
     V3 lo = toModelAxes(m.shape.boundsMin()), hi = toModelAxes(m.shape.boundsMax());
     V3 bbMin(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::min(lo.z, hi.z));
     V3 bbMax(std::max(lo.x, hi.x), std::max(lo.y, hi.y), std::max(lo.z, hi.z));
     const float box[6] = {bbMin.x, bbMin.y, bbMin.z, bbMax.x, bbMax.y, bbMax.z};
     for (int i = 0; i < 6; ++i)
-        w.patchF32(kBbMin + 4 * i, box[i]);
+        w.patchF32(mdl::HEADER_BOUNDS + 4 * i, box[i]);
 
-    // Bones.
-    w.patch32(kBones, static_cast<int>(m.bones.size()));
-    w.patch32(kBones + 4, static_cast<int>(w.size()));
-    w.patch32(kBones + 12, static_cast<int>(w.size())); // no bone controllers
+    // Bones; no bone controllers.
+    w.patch32(mdl::HEADER_BONE_COUNT, static_cast<int>(m.bones.size()));
+    w.patch32(mdl::HEADER_BONES, static_cast<int>(w.size()));
+    w.patch32(mdl::HEADER_CONTROLLERS, static_cast<int>(w.size()));
     for (size_t b = 0; b < m.bones.size(); ++b) {
-        w.text(m.bones[b].name, 32);
-        w.i32(m.bones[b].parent);
-        w.i32(0);
-        for (int i = 0; i < 6; ++i)
-            w.i32(-1);
-        for (float v : rests[b].value)
-            w.f32(v);
-        for (float v : rests[b].scale)
-            w.f32(v);
+        size_t o = w.reserve(mdl::BONE_SIZE);
+        w.patchText(o + mdl::BONE_NAME, m.bones[b].name, mdl::LABEL_LENGTH);
+        w.patch32(o + mdl::BONE_PARENT, m.bones[b].parent);
+        for (int i = 0; i < 6; ++i) {
+            w.patch32(o + mdl::BONE_CONTROLLERS + 4 * i, -1);
+            w.patchF32(o + mdl::BONE_VALUES + 4 * i, rests[b].value[i]);
+            w.patchF32(o + mdl::BONE_SCALES + 4 * i, rests[b].scale[i]);
+        }
     }
 
     // Sequences, their groups, then group 0's animations.
-    w.patch32(kSequences, static_cast<int>(m.sequences.size()));
-    w.patch32(kSequences + 4, static_cast<int>(w.size()));
-    std::vector<size_t> animIndexAt;
+    w.patch32(mdl::HEADER_SEQUENCE_COUNT, static_cast<int>(m.sequences.size()));
+    w.patch32(mdl::HEADER_SEQUENCES, static_cast<int>(w.size()));
+    std::vector<size_t> sequenceAt;
     for (const MdlSequence& s : m.sequences) {
-        size_t start = w.size();
-        w.text(s.label, 32);
-        w.f32(s.fps);
-        w.zeros(20);
-        w.i32(s.frames);
-        w.zeros(36);
-        for (V3 v : {bbMin, bbMax})
-            w.f32(v.x), w.f32(v.y), w.f32(v.z);
-        w.i32(1); // blends
-        animIndexAt.push_back(w.size());
-        w.i32(0);
-        w.zeros(8);         // blend types
-        w.zeros(8);         // blend starts
-        w.f32(1), w.f32(0); // blend ends
-        w.zeros(4);         // blend parent
-        w.i32(s.group);
-        w.zeros(176 - (w.size() - start));
+        size_t o = w.reserve(mdl::SEQUENCE_SIZE);
+        sequenceAt.push_back(o);
+        w.patchText(o + mdl::SEQUENCE_LABEL, s.label, mdl::LABEL_LENGTH);
+        w.patchF32(o + mdl::SEQUENCE_FRAME_RATE, s.fps);
+        w.patch32(o + mdl::SEQUENCE_FRAME_COUNT, s.frames);
+        const float bounds[6] = {bbMin.x, bbMin.y, bbMin.z, bbMax.x, bbMax.y, bbMax.z};
+        for (int i = 0; i < 6; ++i)
+            w.patchF32(o + mdl::SEQUENCE_BOUNDS_MIN + 4 * i, bounds[i]);
+        w.patch32(o + mdl::SEQUENCE_BLEND_COUNT, 1);
+        w.patchF32(o + mdl::SEQUENCE_BLEND_ENDS, 1);
+        w.patch32(o + mdl::SEQUENCE_GROUP, s.group);
     }
-    w.patch32(kGroups, m.groupCount);
-    w.patch32(kGroups + 4, static_cast<int>(w.size()));
+    w.patch32(mdl::HEADER_GROUP_COUNT, m.groupCount);
+    w.patch32(mdl::HEADER_GROUPS, static_cast<int>(w.size()));
+    auto groupFileName = [&](int g) {
+        char file[mdl::NAME_LENGTH];
+        std::snprintf(file, sizeof file, "model\\%s%02d.mdl", stem.c_str(), g);
+        return std::string(file);
+    };
     for (int g = 0; g < m.groupCount; ++g) {
-        w.text(g == 0 ? "default" : "", 32);
-        char file[64] = "";
-        if (g > 0) std::snprintf(file, sizeof file, "model\\%s%02d.mdl", stem.c_str(), g);
-        w.text(file, 64);
-        w.i32(0);
-        w.i32(0); // data offset: group 0's animations are addressed from the file start
+        // Data offset 0: group 0's animations are addressed from the file start.
+        size_t o = w.reserve(mdl::GROUP_SIZE);
+        w.patchText(o + mdl::GROUP_LABEL, g == 0 ? "default" : "", mdl::LABEL_LENGTH);
+        if (g > 0) w.patchText(o + mdl::GROUP_FILE_NAME, groupFileName(g), mdl::NAME_LENGTH);
     }
     MdlFiles files;
     std::vector<ByteWriter> groupFiles(m.groupCount > 1 ? m.groupCount - 1 : 0);
     for (size_t i = 0; i < groupFiles.size(); ++i) {
-        char file[64];
-        std::snprintf(file, sizeof file, "model\\%s%02d.mdl", stem.c_str(),
-                      static_cast<int>(i + 1));
-        groupFiles[i].tag("IDSQ");
-        groupFiles[i].i32(10);
-        groupFiles[i].text(file, 64);
-        groupFiles[i].i32(0);
+        ByteWriter& gf = groupFiles[i];
+        gf.reserve(mdl::GROUP_HEADER_SIZE);
+        gf.patchTag(mdl::HEADER_ID, mdl::SEQUENCE_GROUP_ID);
+        gf.patch32(mdl::HEADER_VERSION, mdl::VERSION);
+        gf.patchText(mdl::GROUP_HEADER_NAME, groupFileName(static_cast<int>(i + 1)),
+                     mdl::NAME_LENGTH);
     }
     for (size_t i = 0; i < m.sequences.size(); ++i) {
         const MdlSequence& s = m.sequences[i];
@@ -334,63 +316,58 @@ MdlFiles encodeMdl(const MdlModel& m) {
         Bytes anim = encodeAnimation(m, s, rests);
         ByteWriter& target = s.group == 0 ? w : groupFiles[s.group - 1];
         target.align(4);
-        w.patch32(animIndexAt[i], static_cast<int>(target.size()));
+        w.patch32(sequenceAt[i] + mdl::SEQUENCE_ANIMATION, static_cast<int>(target.size()));
         for (uint8_t b : anim)
             target.u8(b);
     }
     for (ByteWriter& gf : groupFiles) {
-        gf.align(4);
-        gf.patch32(68, static_cast<int>(gf.size()));
+        finish(gf, mdl::GROUP_HEADER_LENGTH);
         files.groups.push_back(gf.data());
     }
 
     // One body part with one model.
     w.align(4);
-    w.patch32(kBodyParts, 1);
-    w.patch32(kBodyParts + 4, static_cast<int>(w.size()));
-    w.text("body", 64);
-    w.i32(1);
-    w.i32(1);
-    size_t modelIndexAt = w.size();
-    w.i32(0);
-    w.patch32(modelIndexAt, static_cast<int>(w.size()));
-    size_t model = w.size();
-    w.text("body", 64);
-    w.i32(0);
+    w.patch32(mdl::HEADER_BODY_PART_COUNT, 1);
+    size_t part = w.reserve(mdl::BODY_PART_SIZE);
+    w.patch32(mdl::HEADER_BODY_PARTS, static_cast<int>(part));
+    w.patchText(part + mdl::BODY_PART_NAME, "body", mdl::NAME_LENGTH);
+    w.patch32(part + mdl::BODY_PART_MODEL_COUNT, 1);
+    w.patch32(part + mdl::BODY_PART_BASE, 1);
+    size_t model = w.reserve(mdl::MODEL_SIZE);
+    w.patch32(part + mdl::BODY_PART_MODELS, static_cast<int>(model));
+    w.patchText(model + mdl::MODEL_NAME, "body", mdl::NAME_LENGTH);
     float radius = 0;
     for (V3 v : tables.vertices)
         radius = std::max(radius, v.length());
-    w.f32(radius);
-    w.zeros(112 - 72);
-    w.patch32(model + 72, static_cast<int>(tables.meshes.size()));
-    w.patch32(model + 80, static_cast<int>(tables.vertices.size()));
-    w.patch32(model + 92, static_cast<int>(tables.normals.size()));
-    w.patch32(model + 84, static_cast<int>(w.size()));
+    w.patchF32(model + mdl::MODEL_RADIUS, radius);
+    w.patch32(model + mdl::MODEL_MESH_COUNT, static_cast<int>(tables.meshes.size()));
+    w.patch32(model + mdl::MODEL_VERTEX_COUNT, static_cast<int>(tables.vertices.size()));
+    w.patch32(model + mdl::MODEL_NORMAL_COUNT, static_cast<int>(tables.normals.size()));
+    w.patch32(model + mdl::MODEL_VERTEX_BONES, static_cast<int>(w.size()));
     for (uint8_t b : tables.vertexBones)
         w.u8(b);
     w.align(4);
-    w.patch32(model + 96, static_cast<int>(w.size()));
+    w.patch32(model + mdl::MODEL_NORMAL_BONES, static_cast<int>(w.size()));
     for (uint8_t b : tables.normalBones)
         w.u8(b);
     w.align(4);
-    w.patch32(model + 88, static_cast<int>(w.size()));
+    w.patch32(model + mdl::MODEL_VERTICES, static_cast<int>(w.size()));
     for (V3 v : tables.vertices)
         w.f32(v.x), w.f32(v.y), w.f32(v.z);
-    w.patch32(model + 100, static_cast<int>(w.size()));
+    w.patch32(model + mdl::MODEL_NORMALS, static_cast<int>(w.size()));
     for (V3 v : tables.normals)
         w.f32(v.x), w.f32(v.y), w.f32(v.z);
-    w.patch32(model + 76, static_cast<int>(w.size()));
-    std::vector<size_t> commandsAt;
+    w.patch32(model + mdl::MODEL_MESHES, static_cast<int>(w.size()));
+    std::vector<size_t> meshAt;
     for (const ModelTables::Mesh& mesh : tables.meshes) {
-        w.i32(mesh.triangles);
-        commandsAt.push_back(w.size());
-        w.i32(0);
-        w.i32(mesh.skinRef);
-        w.i32(mesh.normalCount);
-        w.i32(0);
+        size_t o = w.reserve(mdl::MESH_SIZE);
+        meshAt.push_back(o);
+        w.patch32(o + mdl::MESH_TRIANGLE_COUNT, mesh.triangles);
+        w.patch32(o + mdl::MESH_SKIN_REFERENCE, mesh.skinRef);
+        w.patch32(o + mdl::MESH_NORMAL_COUNT, mesh.normalCount);
     }
     for (size_t i = 0; i < tables.meshes.size(); ++i) {
-        w.patch32(commandsAt[i], static_cast<int>(w.size()));
+        w.patch32(meshAt[i] + mdl::MESH_COMMANDS, static_cast<int>(w.size()));
         for (int16_t c : tables.meshes[i].commands)
             w.i16(c);
         w.align(4);
@@ -398,14 +375,14 @@ MdlFiles encodeMdl(const MdlModel& m) {
 
     // Textures here or in their own file; the skin table goes in both.
     writeTextures(w, m, !m.separateTextures);
-    w.patch32(kTransitionIndex, static_cast<int>(w.size()));
-    finish(w);
+    w.patch32(mdl::HEADER_TRANSITIONS, static_cast<int>(w.size()));
+    finish(w, mdl::HEADER_LENGTH);
     files.main = w.data();
     if (m.separateTextures) {
         ByteWriter t;
-        writeHeader(t, "IDST", "");
+        writeHeader(t, "");
         writeTextures(t, m, true);
-        finish(t);
+        finish(t, mdl::HEADER_LENGTH);
         files.textures = t.data();
     }
     return files;

@@ -7,6 +7,7 @@
 
 #include "preview_interface.h"
 #include "preview_kit.h"
+#include "preview_levels.h"
 #include "soft_render.h"
 #include "text.h"
 
@@ -40,6 +41,7 @@ void Preview::onImage(const std::string& path, const Image& img) {
 }
 
 void Preview::onMesh(const std::string& path, const Geometry& shape) {
+    if (path.rfind("xfiles/level", 0) == 0) return; // the levels are shown as maps
     meshes_.push_back({path, shape});
 }
 
@@ -182,4 +184,6 @@ void Preview::write(const std::string& folder) const {
                                    (view ? " top" : ""));
             }
     save(folder, "models.png", modelSheet.image());
+
+    writeLevelMaps(texts_, folder);
 }

@@ -146,6 +146,8 @@ void Monster::walkToWaypoint(float dt) {
     if (waypoint == frame.position) return;
     Vec3 d = waypoint - frame.position;
     d.y = 0;
+    // Right above or below the waypoint there is no way to turn to.
+    if (d.x == 0 && d.z == 0) return;
     d.normalize();
     auto mayStep = [&] { return isLevelRunning() && timers[STUN_TIMER].remaining <= 0; };
     if (mayStep()) frame.position.x += d.x * dt * currentSpeed;

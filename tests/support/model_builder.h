@@ -13,6 +13,7 @@
 
 #include "app/types.h"
 #include "gfx/model.h"
+#include "gfx/model_format.h"
 
 namespace mdl {
 
@@ -126,9 +127,9 @@ class Writer {
 };
 
 inline void header(Writer& w, const char* id) {
-    w.reserve(244);
-    w.text(0, id, 4);
-    w.i32(4, 10);
+    w.reserve(HEADER_SIZE);
+    w.text(HEADER_ID, id, 4);
+    w.i32(HEADER_VERSION, VERSION);
 }
 
 // Appends a table of the items, each written by put(offset, item), and
@@ -146,10 +147,10 @@ void writeTable(Writer& w, size_t countField, size_t field, const std::vector<T>
 // The bone records of every blend, then the packed runs they point to.
 inline size_t writeAnimation(Writer& w, const Sequence& s, size_t bones) {
     size_t blends = s.blends.empty() ? 1 : s.blends.size();
-    size_t start = w.reserve(blends * bones * 12);
+    size_t start = w.reserve(blends * bones * ANIMATION_RECORD_SIZE);
     for (size_t b = 0; b < s.blends.size(); ++b)
         for (size_t i = 0; i < bones && i < s.blends[b].size(); ++i) {
-            size_t record = start + (b * bones + i) * 12;
+            size_t record = start + (b * bones + i) * ANIMATION_RECORD_SIZE;
             for (int j = 0; j < 6; ++j) {
                 const Channel& c = s.blends[b][i][j];
                 if (c.empty()) continue;
@@ -170,16 +171,17 @@ inline size_t writeAnimation(Writer& w, const Sequence& s, size_t bones) {
 }
 
 inline void writeTextures(Writer& w, const Spec& spec) {
-    writeTable(w, 180, 184, spec.textures, 80, [&](size_t o, const Texture& t) {
-        w.text(o, t.name, 63);
-        w.i32(o + 64, t.flags);
-        w.i32(o + 68, t.width);
-        w.i32(o + 72, t.height);
-    });
-    w.i32(192, spec.skinReferenceCount);
-    w.i32(196, static_cast<int32_t>(spec.skinFamilies.size()));
+    writeTable(w, HEADER_TEXTURE_COUNT, HEADER_TEXTURES, spec.textures, TEXTURE_SIZE,
+               [&](size_t o, const Texture& t) {
+                   w.text(o + TEXTURE_NAME, t.name, NAME_LENGTH - 1);
+                   w.i32(o + TEXTURE_FLAGS, t.flags);
+                   w.i32(o + TEXTURE_WIDTH, t.width);
+                   w.i32(o + TEXTURE_HEIGHT, t.height);
+               });
+    w.i32(HEADER_SKIN_REFERENCE_COUNT, spec.skinReferenceCount);
+    w.i32(HEADER_SKIN_FAMILY_COUNT, static_cast<int32_t>(spec.skinFamilies.size()));
     size_t skins = w.reserve(2 * spec.skinReferenceCount * spec.skinFamilies.size());
-    w.i32(200, static_cast<int32_t>(skins));
+    w.i32(HEADER_SKINS, static_cast<int32_t>(skins));
     for (size_t f = 0; f < spec.skinFamilies.size(); ++f)
         for (int r = 0; r < spec.skinReferenceCount; ++r)
             w.i16(skins + 2 * (f * spec.skinReferenceCount + r),
@@ -189,26 +191,27 @@ inline void writeTextures(Writer& w, const Spec& spec) {
 inline void writeSubModel(Writer& w, size_t o, const SubModel& m) {
     auto putByte = [&](size_t at, uint8_t v) { w.u8(at, v); };
     auto putVec3 = [&](size_t at, const Vec3& v) { w.vec3(at, v); };
-    w.i32(o + 80, static_cast<int32_t>(m.vertices.size()));
-    w.i32(o + 92, static_cast<int32_t>(m.normals.size()));
-    writeTable(w, 0, o + 84, m.vertexBones, 1, putByte);
-    writeTable(w, 0, o + 88, m.vertices, 12, putVec3);
-    writeTable(w, 0, o + 96, m.normalBones, 1, putByte);
-    writeTable(w, 0, o + 100, m.normals, 12, putVec3);
-    writeTable(w, o + 72, o + 76, m.meshes, 20, [&](size_t mo, const Mesh& mesh) {
-        w.i32(mo + 4, static_cast<int32_t>(w.size()));
-        w.i32(mo + 8, mesh.skinReference);
-        w.i32(mo + 12, mesh.normalCount);
-        for (const Strip& s : mesh.strips) {
-            int n = static_cast<int>(s.vertices.size());
-            size_t c = w.reserve(2 + 8 * n);
-            w.i16(c, static_cast<int16_t>(s.fan ? -n : n));
-            for (int k = 0; k < n; ++k)
-                for (int e = 0; e < 4; ++e)
-                    w.i16(c + 2 + 8 * k + 2 * e, s.vertices[k][e]);
-        }
-        w.reserve(2); // the closing 0
-    });
+    w.i32(o + MODEL_VERTEX_COUNT, static_cast<int32_t>(m.vertices.size()));
+    w.i32(o + MODEL_NORMAL_COUNT, static_cast<int32_t>(m.normals.size()));
+    writeTable(w, 0, o + MODEL_VERTEX_BONES, m.vertexBones, 1, putByte);
+    writeTable(w, 0, o + MODEL_VERTICES, m.vertices, VECTOR_SIZE, putVec3);
+    writeTable(w, 0, o + MODEL_NORMAL_BONES, m.normalBones, 1, putByte);
+    writeTable(w, 0, o + MODEL_NORMALS, m.normals, VECTOR_SIZE, putVec3);
+    writeTable(w, o + MODEL_MESH_COUNT, o + MODEL_MESHES, m.meshes, MESH_SIZE,
+               [&](size_t mo, const Mesh& mesh) {
+                   w.i32(mo + MESH_COMMANDS, static_cast<int32_t>(w.size()));
+                   w.i32(mo + MESH_SKIN_REFERENCE, mesh.skinReference);
+                   w.i32(mo + MESH_NORMAL_COUNT, mesh.normalCount);
+                   for (const Strip& s : mesh.strips) {
+                       int n = static_cast<int>(s.vertices.size());
+                       size_t c = w.reserve(2 + COMMAND_VERTEX_SIZE * n);
+                       w.i16(c, static_cast<int16_t>(s.fan ? -n : n));
+                       for (int k = 0; k < n; ++k)
+                           for (int e = 0; e < 4; ++e)
+                               w.i16(c + 2 + COMMAND_VERTEX_SIZE * k + 2 * e, s.vertices[k][e]);
+                   }
+                   w.reserve(2); // the closing 0
+               });
 }
 
 } // namespace detail
@@ -217,69 +220,80 @@ inline Files build(const Spec& spec) {
     using detail::Writer;
     Writer w;
     Files out;
-    detail::header(w, "IDST");
+    detail::header(w, MAIN_ID);
     size_t bones = spec.bones.size();
     int index = 0;
-    detail::writeTable(w, 140, 144, spec.bones, 112, [&](size_t o, const Bone& b) {
-        w.text(o, "bone" + std::to_string(index++), 31);
-        w.i32(o + 32, b.parent);
-        for (int j = 0; j < 6; ++j) {
-            w.i32(o + 40 + 4 * j, b.controller[j]);
-            w.f32(o + 64 + 4 * j, b.value[j]);
-            w.f32(o + 88 + 4 * j, b.scale[j]);
-        }
-    });
-    detail::writeTable(w, 148, 152, spec.controllers, 24, [&](size_t o, const Controller& c) {
-        w.i32(o + 4, c.type);
-        w.f32(o + 8, c.start);
-        w.f32(o + 12, c.end);
-        w.i32(o + 20, c.index);
-    });
-    w.i32(172, spec.groupCount);
-    w.i32(176, static_cast<int32_t>(w.reserve(104 * std::max(spec.groupCount, 0))));
+    detail::writeTable(
+        w, HEADER_BONE_COUNT, HEADER_BONES, spec.bones, BONE_SIZE, [&](size_t o, const Bone& b) {
+            w.text(o + BONE_NAME, "bone" + std::to_string(index++), LABEL_LENGTH - 1);
+            w.i32(o + BONE_PARENT, b.parent);
+            for (int j = 0; j < 6; ++j) {
+                w.i32(o + BONE_CONTROLLERS + 4 * j, b.controller[j]);
+                w.f32(o + BONE_VALUES + 4 * j, b.value[j]);
+                w.f32(o + BONE_SCALES + 4 * j, b.scale[j]);
+            }
+        });
+    detail::writeTable(w, HEADER_CONTROLLER_COUNT, HEADER_CONTROLLERS, spec.controllers,
+                       CONTROLLER_SIZE, [&](size_t o, const Controller& c) {
+                           w.i32(o + CONTROLLER_TYPE, c.type);
+                           w.f32(o + CONTROLLER_START, c.start);
+                           w.f32(o + CONTROLLER_END, c.end);
+                           w.i32(o + CONTROLLER_INDEX, c.index);
+                       });
+    w.i32(HEADER_GROUP_COUNT, spec.groupCount);
+    w.i32(HEADER_GROUPS,
+          static_cast<int32_t>(w.reserve(GROUP_SIZE * std::max(spec.groupCount, 0))));
 
-    detail::writeTable(w, 164, 168, spec.sequences, 176, [&](size_t o, const Sequence& s) {
-        w.text(o, s.label, 31);
-        w.f32(o + 32, s.frameRate);
-        w.i32(o + 56, s.frameCount);
-        w.i32(o + 68, s.motionType);
-        w.i32(o + 72, s.motionBone);
-        w.i32(o + 120, static_cast<int32_t>(std::max<size_t>(s.blends.size(), 1)));
-        for (int b = 0; b < 2; ++b) {
-            w.i32(o + 128 + 4 * b, s.blendType[b]);
-            w.f32(o + 136 + 4 * b, s.blendStart[b]);
-            w.f32(o + 144 + 4 * b, s.blendEnd[b]);
-        }
-        w.i32(o + 156, s.group);
-        if (s.group == 0) {
-            w.i32(o + 124, static_cast<int32_t>(detail::writeAnimation(w, s, bones)));
-            return;
-        }
-        Writer g;
-        g.bytes = out.groupFiles[s.group];
-        if (g.bytes.empty()) {
-            g.reserve(8);
-            g.text(0, "IDSQ", 4);
-        }
-        w.i32(o + 124, static_cast<int32_t>(detail::writeAnimation(g, s, bones)));
-        out.groupFiles[s.group] = g.bytes;
-    });
+    detail::writeTable(w, HEADER_SEQUENCE_COUNT, HEADER_SEQUENCES, spec.sequences, SEQUENCE_SIZE,
+                       [&](size_t o, const Sequence& s) {
+                           w.text(o + SEQUENCE_LABEL, s.label, LABEL_LENGTH - 1);
+                           w.f32(o + SEQUENCE_FRAME_RATE, s.frameRate);
+                           w.i32(o + SEQUENCE_FRAME_COUNT, s.frameCount);
+                           w.i32(o + SEQUENCE_MOTION_TYPE, s.motionType);
+                           w.i32(o + SEQUENCE_MOTION_BONE, s.motionBone);
+                           w.i32(o + SEQUENCE_BLEND_COUNT,
+                                 static_cast<int32_t>(std::max<size_t>(s.blends.size(), 1)));
+                           for (int b = 0; b < 2; ++b) {
+                               w.i32(o + SEQUENCE_BLEND_TYPES + 4 * b, s.blendType[b]);
+                               w.f32(o + SEQUENCE_BLEND_STARTS + 4 * b, s.blendStart[b]);
+                               w.f32(o + SEQUENCE_BLEND_ENDS + 4 * b, s.blendEnd[b]);
+                           }
+                           w.i32(o + SEQUENCE_GROUP, s.group);
+                           if (s.group == 0) {
+                               w.i32(o + SEQUENCE_ANIMATION,
+                                     static_cast<int32_t>(detail::writeAnimation(w, s, bones)));
+                               return;
+                           }
+                           Writer g;
+                           g.bytes = out.groupFiles[s.group];
+                           if (g.bytes.empty()) {
+                               g.reserve(GROUP_HEADER_SIZE);
+                               g.text(HEADER_ID, SEQUENCE_GROUP_ID, 4);
+                           }
+                           w.i32(o + SEQUENCE_ANIMATION,
+                                 static_cast<int32_t>(detail::writeAnimation(g, s, bones)));
+                           out.groupFiles[s.group] = g.bytes;
+                       });
 
     if (!spec.separateTextureFile) {
         detail::writeTextures(w, spec);
     } else {
         Writer t;
-        detail::header(t, "IDST");
+        detail::header(t, MAIN_ID);
         detail::writeTextures(t, spec);
         out.textureFile = t.bytes;
     }
 
-    detail::writeTable(w, 204, 208, spec.bodyParts, 76, [&](size_t o, const BodyPart& part) {
-        w.i32(o + 68, part.base);
-        detail::writeTable(w, o + 64, o + 72, part.models, 112,
-                           [&](size_t mo, const SubModel& m) { detail::writeSubModel(w, mo, m); });
-    });
-    w.i32(72, static_cast<int32_t>(w.size()));
+    detail::writeTable(w, HEADER_BODY_PART_COUNT, HEADER_BODY_PARTS, spec.bodyParts, BODY_PART_SIZE,
+                       [&](size_t o, const BodyPart& part) {
+                           w.i32(o + BODY_PART_BASE, part.base);
+                           detail::writeTable(w, o + BODY_PART_MODEL_COUNT, o + BODY_PART_MODELS,
+                                              part.models, MODEL_SIZE,
+                                              [&](size_t mo, const SubModel& m) {
+                                                  detail::writeSubModel(w, mo, m);
+                                              });
+                       });
+    w.i32(HEADER_LENGTH, static_cast<int32_t>(w.size()));
     out.file = w.bytes;
     return out;
 }
@@ -324,7 +338,7 @@ inline bool attach(Model& model, const Files& f) {
     ModelBuffer file = share(f.file);
     ModelBuffer textures = f.textureFile.empty() ? file : share(f.textureFile);
     int32_t groups = 1;
-    readModelHeaderField(f.file, 172, groups);
+    readModelHeaderField(f.file, HEADER_GROUP_COUNT, groups);
     std::vector<ModelBuffer> groupFiles(std::max(groups, 1));
     for (const auto& [g, bytes] : f.groupFiles)
         if (g >= 0 && g < groups) groupFiles[g] = share(bytes);

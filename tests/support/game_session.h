@@ -1,0 +1,137 @@
+// The whole game in-process and headless, as the program runs it: launched
+// from the default data tree, driven turn by turn of its message loop with a
+// fixed frame time, and played through SDL events pushed as a player's keys,
+// mouse and window would send them.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/game_state.h"
+#include "app/user_files.h"
+#include "data/options.h"
+#include "platform/os/files.h"
+#include "platform/os/keys.h"
+
+class GameSession {
+  public:
+    static constexpr double FRAME_TIME = 1.0 / 60;
+
+    // Enters the data tree, keeps the user's files in a fresh folder and
+    // launches the game; false when it did not start.
+    bool launch() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!os::changeFolder(TOBRIK_GAME_DIR)) return false;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tobrik-user-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return false;
+        userFolder = pattern;
+        setUserFileFolder(userFolder);
+        resetGameState();
+        clockNow() = 1000;
+        setAppTimerClock(&GameSession::clock);
+        loadOptions(userFilePath("options.dat"));
+        return SUCCEEDED(gameApp.launch());
+    }
+
+    ~GameSession() {
+        if (gameApp.window) {
+            pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+            run(1);
+        }
+        setAppTimerClock(nullptr);
+        setUserFileFolder("");
+        std::error_code ignored;
+        if (!userFolder.empty()) std::filesystem::remove_all(userFolder, ignored);
+    }
+
+    // Turns of the message loop, the clock one frame further before each;
+    // false when the loop ended.
+    bool run(int turns) {
+        for (int i = 0; i < turns; ++i) {
+            clockNow() += FRAME_TIME;
+            if (!gameApp.runLoopTurn()) return false;
+        }
+        return true;
+    }
+
+    // Keys by virtual-key code, as the game reads them.
+    void keyDown(int virtualKey) { pushKey(SDL_KEYDOWN, virtualKey); }
+    void keyUp(int virtualKey) { pushKey(SDL_KEYUP, virtualKey); }
+    // Down for some frames, then up for some more.
+    bool tap(int virtualKey, int heldFrames = 3, int afterFrames = 3) {
+        keyDown(virtualKey);
+        if (!run(heldFrames)) return false;
+        keyUp(virtualKey);
+        return run(afterFrames);
+    }
+
+    // Relative mouse motion in counts (virtual units of the pointer).
+    void moveMouse(int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        SDL_PushEvent(&e);
+    }
+    void mouseButton(bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+
+    void pushWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID =
+            SDL_GL_GetCurrentWindow() ? SDL_GetWindowID(SDL_GL_GetCurrentWindow()) : 0;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    // The window takes the input focus, as the desktop gives it at start.
+    void focus() { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }
+
+    // The last presented picture as ARGB words, top row first.
+    std::vector<uint32_t> picture(UINT& width, UINT& height) const {
+        std::vector<uint32_t> pixels;
+        width = height = 0;
+        if (gameApp.device) gameApp.device->readBackBuffer(pixels, width, height);
+        return pixels;
+    }
+    // How many distinct colours a picture holds (at most `enough` counted).
+    static size_t colourCount(const std::vector<uint32_t>& pixels, size_t enough = 64) {
+        std::vector<uint32_t> seen;
+        for (uint32_t p : pixels) {
+            p &= 0xffffff;
+            if (std::find(seen.begin(), seen.end(), p) == seen.end()) {
+                seen.push_back(p);
+                if (seen.size() >= enough) break;
+            }
+        }
+        return seen.size();
+    }
+
+    std::string userFolder;
+
+  private:
+    static double& clockNow() {
+        static double now = 0;
+        return now;
+    }
+    static double clock() { return clockNow(); }
+    void pushKey(Uint32 type, int virtualKey) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_Scancode(os::scancodesForVirtualKey(virtualKey).first);
+        SDL_PushEvent(&e);
+    }
+};

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs the real program on a virtual X screen, plays it with xdotool as a
+# person would, and checks screenshots of what it shows: each must hold a
+# picture (many colours), not a blank or single-colour screen.
+#
+#   bash tools/screen-test.sh [build folder]     (default: build)
+#
+# Screenshots go to <build>/screens/. Needs xvfb, xdotool and imagemagick
+# (tools/setup-debian.sh installs them). The time from start to the first menu
+# frame is measured in-process by build/bench/bench_app_start.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+program="$build/game/tobrik"
+shots="$build/screens"
+[ -x "$program" ] || { echo "screen-test: $program is not built" >&2; exit 1; }
+for tool in Xvfb xdotool import identify; do
+  command -v "$tool" >/dev/null || { echo "screen-test: $tool is missing (tools/setup-debian.sh)" >&2; exit 1; }
+done
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+work="$(mktemp -d)"
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number, told by the server itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "screen-test: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+
+colours() { identify -format '%k' "$1"; }
+shoot() { import -window "$window" "$shots/$1.png"; }
+
+# A screenshot that must hold a picture.
+check_picture() {
+  local name=$1 n
+  shoot "$name"
+  n=$(colours "$shots/$name.png")
+  if [ "$n" -lt 16 ]; then
+    echo "screen-test: $name: $n colours, not a picture" >&2
+    exit 1
+  fi
+  echo "screen-test: $name: $n colours"
+}
+
+alive() {
+  kill -0 "$game_pid" 2>/dev/null && return 0
+  echo "screen-test: the game ended early" >&2
+  cat "$work/game.log" >&2
+  exit 1
+}
+key() { xdotool key --window "$window" --delay 120 "$@"; sleep 0.3; }
+
+start=$(date +%s%N)
+"$program" >"$work/game.log" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tobrik$' | head -1)
+[ -n "$window" ] || { echo "screen-test: no game window" >&2; cat "$work/game.log" >&2; exit 1; }
+xdotool windowfocus --sync "$window" || true
+
+echo "screen-test: window open $((($(date +%s%N) - start) / 1000000)) ms after start"
+
+# The loading picture comes first, then the main menu.
+sleep 3
+alive
+check_picture main-menu
+
+# A new game: the difficulty dialog, its Start, three comic pages, play.
+key Return
+key Return
+key Return Return Return
+sleep 2
+alive
+check_picture first-level
+
+# Asked to end (as the desktop asks at log-out), the game closes its window
+# and ends with exit code 0.
+kill -TERM "$game_pid"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$game_pid" 2>/dev/null; then
+  echo "screen-test: the game did not close" >&2
+  exit 1
+fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || { echo "screen-test: exit code $status" >&2; cat "$work/game.log" >&2; exit 1; }
+echo "screen-test: passed; screenshots in $shots"
