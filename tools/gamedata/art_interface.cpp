@@ -101,6 +101,10 @@ namespace {
 
 enum class Look { Idle, Hover, Pressed };
 
+template <class T> T byLook(Look look, T idle, T hover, T pressed) {
+    return look == Look::Idle ? idle : look == Look::Hover ? hover : pressed;
+}
+
 // The common button: a rounded bar of glass. `glow` 0..1 is the strength of
 // the hover light (the hover list pulses through several strengths).
 Image buttonImage(int w, int h, Look look, float glow) {
@@ -109,16 +113,10 @@ Image buttonImage(int w, int h, Look look, float glow) {
     float x0 = m, y0 = m, x1 = w - m, y1 = h - m, r = (y1 - y0) * 0.32f;
     if (look == Look::Hover)
         glowAround(img, x0, y0, x1, y1, r, m * 1.1f, cyan(0.35f + 0.4f * glow));
-    Rgba rim = look == Look::Idle    ? hex(0x2a8cc0)
-               : look == Look::Hover ? mix(cyan(), ice(), glow * 0.6f)
-                                     : gold();
+    Rgba rim = byLook(look, hex(0x2a8cc0), mix(cyan(), ice(), glow * 0.6f), gold());
     fillRect(img, x0, y0, x1, y1, solid(rim), r);
-    Rgba top = look == Look::Idle    ? hex(0x28467e)
-               : look == Look::Hover ? mix(hex(0x3462a8), hex(0x4a80c8), glow)
-                                     : hex(0x0c1634);
-    Rgba bottom = look == Look::Idle    ? hex(0x0a1430)
-                  : look == Look::Hover ? hex(0x122a60)
-                                        : hex(0x23407a);
+    Rgba top = byLook(look, hex(0x28467e), mix(hex(0x3462a8), hex(0x4a80c8), glow), hex(0x0c1634));
+    Rgba bottom = byLook(look, hex(0x0a1430), hex(0x122a60), hex(0x23407a));
     float in = std::max(2.0f, h * 0.035f);
     fillRect(img, x0 + in, y0 + in, x1 - in, y1 - in, linearGradient(0, y0, top, 0, y1, bottom),
              r - in, Blend::Replace);
@@ -136,7 +134,7 @@ Image buttonImage(int w, int h, Look look, float glow) {
                  r * 0.8f);
     }
     // Light studs at both ends.
-    Rgba stud = look == Look::Pressed ? gold() : look == Look::Hover ? ice() : hex(0x58b8e0);
+    Rgba stud = byLook(look, hex(0x58b8e0), ice(), gold());
     for (float cx : {x0 + r * 0.9f, x1 - r * 0.9f}) {
         float cy = (y0 + y1) / 2, sr = (y1 - y0) * 0.08f;
         if (look != Look::Idle)
@@ -178,9 +176,7 @@ void writeButton(DataTree& tree, const std::string& intName, const std::string& 
 Image slotButtonImage(Look look, float glow) {
     Image img = buttonImage(512, 84, look, glow);
     float cx = 446, cy = 42;
-    Rgba light = look == Look::Pressed ? gold()
-                 : look == Look::Hover ? mix(cyan(), ice(), glow)
-                                       : hex(0x2a8cc0);
+    Rgba light = byLook(look, hex(0x2a8cc0), mix(cyan(), ice(), glow), gold());
     fillRect(img, cx - 26, cy - 15, cx + 26, cy + 15, solid(hex(0x040816, 0.9f)), 7);
     fillRect(img, cx - 22, cy - 11, cx + 22, cy + 11,
              solid(withAlpha(light, look == Look::Idle ? 0.35f : 0.9f)), 5);
@@ -194,10 +190,7 @@ Image moreGamesImage(Look look, float glow) {
     float c = 64, r = 50;
     if (look == Look::Hover)
         fillCircle(img, c, c, 63, radialGradient(c, c, 63, cyan(0.5f + 0.4f * glow), cyan(0)));
-    fillCircle(img, c, c, r + 4,
-               solid(look == Look::Pressed ? gold()
-                     : look == Look::Hover ? ice()
-                                           : hex(0x2a8cc0)));
+    fillCircle(img, c, c, r + 4, solid(byLook(look, hex(0x2a8cc0), ice(), gold())));
     Rgba in0 = look == Look::Pressed ? hex(0x2a1454)
                                      : mix(violet(), hex(0x7050c0), look == Look::Hover ? glow : 0);
     fillCircle(img, c, c, r, radialGradient(c - 14, c - 18, r * 1.5f, in0, deep()));
@@ -238,9 +231,7 @@ Image arrowButtonImage(bool right, Look look, float glow) {
         }
         return p;
     };
-    Rgba body = look == Look::Pressed ? gold()
-                : look == Look::Hover ? mix(cyan(), ice(), glow * 0.7f)
-                                      : hex(0x2a9cd0);
+    Rgba body = byLook(look, hex(0x2a9cd0), mix(cyan(), ice(), glow * 0.7f), gold());
     if (look == Look::Hover) {
         Image halo(w, h, cyan(0));
         fillPolygon(halo, pts(-8), solid(cyan(0.25f + 0.3f * glow)));
@@ -257,7 +248,7 @@ Image arrowButtonImage(bool right, Look look, float glow) {
 
 Image checkImage(bool ticked, Look look) {
     Image img(64, 64, cyan(0));
-    Rgba rim = look == Look::Pressed ? gold() : look == Look::Hover ? ice() : hex(0x2a9cd0);
+    Rgba rim = byLook(look, hex(0x2a9cd0), ice(), gold());
     if (look == Look::Hover) glowAround(img, 8, 8, 56, 56, 10, 8, cyan(0.5f));
     fillRect(img, 8, 8, 56, 56, solid(rim), 10);
     fillRect(img, 12, 12, 52, 52, linearGradient(0, 12, hex(0x02040c), 0, 52, navy()), 7,
@@ -272,7 +263,7 @@ Image checkImage(bool ticked, Look look) {
 
 Image radioImage(bool chosen, Look look) {
     Image img(64, 64, cyan(0));
-    Rgba rim = look == Look::Pressed ? gold() : look == Look::Hover ? ice() : hex(0x2a9cd0);
+    Rgba rim = byLook(look, hex(0x2a9cd0), ice(), gold());
     if (look == Look::Hover)
         fillCircle(img, 32, 32, 31, radialGradient(32, 32, 31, cyan(0.6f), cyan(0)));
     fillCircle(img, 32, 32, 24, solid(rim));
@@ -300,9 +291,7 @@ Image sliderTrack() {
 
 Image knobImage(Look look) {
     Image img(50, 60, gold(0));
-    Rgba body = look == Look::Pressed ? hex(0xff8a1c)
-                : look == Look::Hover ? hex(0xffe060)
-                                      : gold();
+    Rgba body = byLook(look, gold(), hex(0xffe060), hex(0xff8a1c));
     if (look != Look::Idle) glowAround(img, 9, 6, 41, 54, 12, 6, withAlpha(body, 0.55f));
     fillRect(img, 9, 6, 41, 54, solid(hex(0x3a2400)), 12);
     fillRect(img, 11, 8, 39, 52,
@@ -315,9 +304,7 @@ Image knobImage(Look look) {
 // A sunken field for a line of text; `accent` tints the rim.
 Image fieldImage(int w, int h, Rgba accent, Look look) {
     Image img(w, h, cyan(0));
-    Rgba rim = look == Look::Idle    ? scaled(accent, 0.7f)
-               : look == Look::Hover ? mix(accent, hex(0xffffff), 0.4f)
-                                     : gold();
+    Rgba rim = byLook(look, scaled(accent, 0.7f), mix(accent, hex(0xffffff), 0.4f), gold());
     fillRect(img, 3, 5, w - 3, h - 5, solid(rim), 10);
     fillRect(img, 6, 8, w - 6, h - 8,
              linearGradient(0, 8, hex(0x000000, 0.95f), 0, h - 8, hex(0x0c1636, 0.9f)), 8,

@@ -257,9 +257,9 @@ Image settingsFrame() {
     noteIcon(img, sx(155), sx(225), sx(34), icon);
     speakerIcon(img, sx(158), sx(365), sx(34), icon);
     screenIcon(img, sx(330), sx(450), sx(34), icon);
-    noteIcon(img, sx(560), sx(205), sx(26), ice(0.5f));
-    speakerIcon(img, sx(562), sx(345), sx(26), ice(0.5f));
-    sunIcon(img, sx(562), sx(520), sx(28), ice(0.5f));
+    noteIcon(img, sx(537), sx(205), sx(24), ice(0.5f));
+    speakerIcon(img, sx(539), sx(345), sx(24), ice(0.5f));
+    sunIcon(img, sx(539), sx(520), sx(26), ice(0.5f));
     // The slot in which the resolution is shown, between its arrows.
     Box s = px(222, 548, 214, 56);
     fillRect(img, s.x0, s.y0, s.x1, s.y1, solid(cyan(0.6f)), 12);
