@@ -4,8 +4,8 @@
 #include "platform/os/web.h"
 #include "screens/screens.h"
 
-float slideOffset = 0;
-bool quitRequested = false;
+constinit float slideOffset = 0;
+constinit bool quitRequested = false;
 
 const char* const MORE_GAMES_REGISTRY_KEY = "Software\\Quendal\\Tobrik";
 const char* const MORE_GAMES_REGISTRY_VALUE = "MoreGamesPage";

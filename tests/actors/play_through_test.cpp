@@ -5,6 +5,7 @@
 
 #include "actor_test.h"
 #include "tests/support/play_through.h"
+#include "world/game_flow.h"
 
 namespace {
 
@@ -16,7 +17,30 @@ std::vector<std::string> readLevelText(const std::string& path) {
     return lines;
 }
 
-class PlayThroughTest : public ActorTest {};
+int levelCompleteCalls = 0;
+
+// The game's own frame: the shared timers, then the world update with its rules.
+class PlayThroughTest : public ActorTest {
+  protected:
+    void SetUp() override {
+        ActorTest::SetUp();
+        levelCompleteCalls = 0;
+        gameFlow = GameFlow{};
+        gameFlow.showLevelComplete = [] { ++levelCompleteCalls; };
+        gameTimers[8].set(5000, 0);
+        gameTimers[13].set(5000, 0);
+        gameTimers[16].set(2.0f, 10000);
+    }
+    void TearDown() override {
+        gameFlow = GameFlow{};
+        ActorTest::TearDown();
+    }
+    static void playFrame() {
+        for (Timer& t : gameTimers)
+            t.tick(DT);
+        world.update(DT);
+    }
+};
 
 } // namespace
 
@@ -33,7 +57,7 @@ TEST_F(PlayThroughTest, DriverEatsEveryDotAndTheLevelCompletes) {
     int frameCount = 0;
     while (world.dotsLeft > 0 && frameCount++ < 20000) {
         ASSERT_TRUE(driver.steer()) << "stuck with " << world.dotsLeft << " dots left";
-        frame();
+        playFrame();
         ASSERT_TRUE(PlayThroughDriver::isWalkable(hero().row, hero().column));
     }
     driver.releaseKeys();
@@ -41,4 +65,13 @@ TEST_F(PlayThroughTest, DriverEatsEveryDotAndTheLevelCompletes) {
     EXPECT_TRUE(world.isLevelComplete());
     // About a third of a second per cell at 30 units per second.
     EXPECT_LT(frameCount * DT, dots * 1.0f);
+    // The clock stops; five seconds later the level-complete screen is asked for.
+    const float timeLeft = world.timeLeft;
+    for (int i = 0; i < 240; ++i)
+        playFrame();
+    EXPECT_EQ(levelCompleteCalls, 0);
+    for (int i = 0; i < 20 && levelCompleteCalls == 0; ++i)
+        playFrame();
+    EXPECT_EQ(levelCompleteCalls, 1);
+    EXPECT_EQ(world.timeLeft, timeLeft);
 }

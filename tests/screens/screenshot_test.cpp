@@ -149,6 +149,10 @@ TEST_F(ScreenshotTest, EveryMenuScreenDrawsWithItsCaptions) {
     currentScreen = SCREEN_ENTER_NAME;
     enterNameScreen.skipFirstUpdate = 1;
     checkCurrentScreen();
+    // Every image the interface files name was found.
+    ASSERT_GT(interfaceTextureCache.count(), 0);
+    for (int slot = 0; slot < interfaceTextureCache.count(); ++slot)
+        EXPECT_NE(interfaceTextureCache.texture(slot), nullptr) << "image " << slot;
 }
 
 TEST_F(ScreenshotTest, LabelsAlignOnTheirAnchor) {

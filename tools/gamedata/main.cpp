@@ -3,9 +3,10 @@
 //   gamedata <game folder> [--preview <folder>]
 //
 // Everything in the tree is made here: images drawn in code, sounds and music
-// synthesised, meshes and models built in code. The output is the same bytes
-// on every run. With --preview, contact sheets of the images and renders of
-// the meshes and models are written as PNG files into the second folder.
+// synthesised, meshes and models built in code, levels from the text maps of
+// level_maps.cpp. The output is the same bytes on every run. With --preview,
+// contact sheets of the images, renders of the meshes and models and a map of
+// every level are written as PNG files into the second folder.
 #include <cstdio>
 #include <exception>
 #include <string>
