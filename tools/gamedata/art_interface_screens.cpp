@@ -109,17 +109,20 @@ Image backdrop() {
     return img;
 }
 
-// A drifting panel: a square of faint glass with a dot at its heart.
+// A drifting panel: a tile of faint glass with a bend of maze walls and a dot.
 Image driftingPanel() {
     Image img(128, 128, cyan(0));
     fillRect(img, 2, 2, 126, 126, solid(cyan(0.5f)), 18);
     fillRect(img, 4, 4, 124, 124,
              linearGradient(0, 0, hex(0x203070, 0.32f), 128, 128, hex(0x0a1030, 0.18f)), 16,
              Blend::Replace);
+    std::vector<Point> walls = {{24, 40}, {88, 40}, {88, 104}};
+    strokePolyline(img, walls, 9, solid(cyan(0.12f)));
+    strokePolyline(img, walls, 3, solid(cyan(0.35f)));
     fillRect(img, 8, 8, 120, 52,
              linearGradient(0, 8, hex(0xffffff, 0.14f), 0, 52, hex(0xffffff, 0)), 12);
-    fillCircle(img, 64, 64, 20, radialGradient(64, 64, 20, gold(0.4f), gold(0)));
-    fillCircle(img, 64, 64, 6, radialGradient(62, 62, 8, hex(0xfff6b0), hex(0xffa010)));
+    fillCircle(img, 56, 72, 20, radialGradient(56, 72, 20, gold(0.4f), gold(0)));
+    fillCircle(img, 56, 72, 6, radialGradient(54, 70, 8, hex(0xfff6b0), hex(0xffa010)));
     return img;
 }
 
@@ -168,18 +171,23 @@ Image mainMenuTop(const ArtShelf& shelf) {
     return img;
 }
 
-// The help pages' panel: a tall window with a title band and a page seal.
+// The help pages' panel: a large window with a seal for the page number.
 Image helpFrame() {
     Image img = clearScreen();
     Box p = px(50, 70, 900, 570);
     glassPanel(img, p.x0, p.y0, p.x1, p.y1, 30, cyan());
-    Box t = px(70, 88, 860, 72);
-    fillRect(img, t.x0, t.y0, t.x1, t.y1,
-             linearGradient(t.x0, 0, cyan(0.28f), t.x1, 0, cyan(0.02f)), 16);
-    fillRect(img, t.x0, t.y1 - 2, t.x1 - 200, t.y1, solid(gold(0.7f)));
-    // Faint ruled lines for the text.
-    for (float y = sx(215); y < sx(620); y += sx(35))
-        fillRect(img, sx(80), y, sx(920), y + 1, solid(ice(0.06f)));
+    // Maze corners in the panel's corners; the pages set their titles and
+    // lines at heights of their own, so the middle stays plain.
+    Rgba line = cyan(0.3f);
+    for (int corner = 0; corner < 4; ++corner) {
+        float x = corner % 2 ? p.x1 - 22 : p.x0 + 22, y = corner / 2 ? p.y1 - 22 : p.y0 + 22;
+        float dx = corner % 2 ? -1 : 1, dy = corner / 2 ? -1 : 1;
+        strokePolyline(img, {{x + dx * 70, y}, {x, y}, {x, y + dy * 70}}, 3, solid(line));
+        strokePolyline(
+            img,
+            {{x + dx * 40, y + dy * 14}, {x + dx * 14, y + dy * 14}, {x + dx * 14, y + dy * 40}}, 2,
+            solid(line));
+    }
     // The seal that holds the page number.
     float cx = sx(910), cy = sx(675);
     fillCircle(img, cx, cy, 64, radialGradient(cx, cy, 64, gold(0.35f), gold(0)));
