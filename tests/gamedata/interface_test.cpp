@@ -126,14 +126,13 @@ TEST_F(InterfaceFiles, PicturesHaveTheAlphaTheirDrawingNeeds) {
 }
 
 TEST(InterfacePreview, ShowsTheInterfaceArtAndTheMenus) {
-    std::filesystem::path out = std::filesystem::temp_directory_path() / "tobrik_interface_preview";
-    std::filesystem::remove_all(out);
+    TempFolder folder;
+    std::filesystem::path out = folder.path();
     std::string command = std::string(TOBRIK_GAMEDATA_BIN) + " " + (out / "tree").string() +
                           " --preview " + (out / "preview").string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* sheet : {"interface.png", "menus.png"}) {
-        std::ifstream in(out / "preview" / sheet, std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::vector<uint8_t> bytes = readBytes((out / "preview" / sheet).string());
         gpu::Image img;
         EXPECT_TRUE(gpu::decodeImage(bytes.data(), bytes.size(), img)) << sheet;
         EXPECT_GE(img.width, 1000u) << sheet;
@@ -141,9 +140,6 @@ TEST(InterfacePreview, ShowsTheInterfaceArtAndTheMenus) {
     // The tree is written the same, byte for byte, as the build wrote it.
     for (const char* file : {"int/button_blank.int", "int/menu_backdrop.jpg", "int/comic_page1.jpg",
                              "int/help_monster3.png"}) {
-        std::ifstream in(out / "tree" / file, std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_EQ(bytes, readGameFile(file)) << file;
+        EXPECT_EQ(readBytes((out / "tree" / file).string()), readGameFile(file)) << file;
     }
-    std::filesystem::remove_all(out);
 }
