@@ -86,10 +86,11 @@ TEST_F(InterfaceFiles, EveryFileTheGameOpensHasAnImageInEveryList) {
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(INTERFACE_FOLDER)) {
         std::string name = entry.path().filename().string();
-        if (name.ends_with(INTERFACE_EXTENSION))
+        if (name.ends_with(INTERFACE_EXTENSION)) {
             ++files;
-        else
+        } else {
             EXPECT_TRUE(images.count(name)) << name << " is named by no interface file";
+        }
     }
     EXPECT_EQ(files, std::size(INTERFACE_FILES));
 }
@@ -118,10 +119,11 @@ TEST_F(InterfaceFiles, PicturesHaveTheAlphaTheirDrawingNeeds) {
         std::unique_ptr<UiElement> e = load({c.file, UI_KIND_PICTURE});
         gpu::Image img = decodeGameImage(std::string("int/") + e->idleImages.at(0));
         EXPECT_EQ(img.hasAlpha, c.alpha);
-        if (c.clearThere)
+        if (c.clearThere) {
             EXPECT_LT(alphaAt(img, c.u, c.v), 10u);
-        else
+        } else {
             EXPECT_GT(alphaAt(img, c.u, c.v), 200u);
+        }
     }
 }
 
