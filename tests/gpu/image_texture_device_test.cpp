@@ -45,13 +45,13 @@ class TextureFileTest : public DeviceTest {
     std::string folder_;
 };
 
-const gpu::Image kPicture = picture(4, 2,
-                                    {0xffff0000, 0x80ff0000, 0xff00ff00, 0xff00ff00, 0xff0000ff,
-                                     0x400000ff, 0xffffffff, 0xffffffff});
+const gpu::Image PICTURE = picture(4, 2,
+                                   {0xffff0000, 0x80ff0000, 0xff00ff00, 0xff00ff00, 0xff0000ff,
+                                    0x400000ff, 0xffffffff, 0xffffffff});
 
 TEST_F(TextureFileTest, FileBecomesATextureWithItsMipChain) {
     // Found as Windows would name it: other case, backslash.
-    std::string path = file("Picture.TGA", tga(kPicture, 32, false));
+    std::string path = file("Picture.TGA", tga(PICTURE, 32, false));
     std::string asWritten = folder_ + "\\picture.tga";
     D3DXIMAGE_INFO info{};
     IDirect3DTexture8* texture = nullptr;
@@ -85,7 +85,7 @@ TEST_F(TextureFileTest, FileBecomesATextureWithItsMipChain) {
 }
 
 TEST_F(TextureFileTest, AskedFormatAndLevels) {
-    std::string path = file("picture.bmp", bmp(kPicture, 32));
+    std::string path = file("picture.bmp", bmp(PICTURE, 32));
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
                                            D3DFMT_R5G6B5, D3DPOOL_MANAGED, D3DX_DEFAULT,
@@ -112,7 +112,7 @@ TEST_F(TextureFileTest, AskedFormatAndLevels) {
 }
 
 TEST_F(TextureFileTest, UnreadableFilesMakeNoTexture) {
-    Bytes cut = png(kPicture, true);
+    Bytes cut = png(PICTURE, true);
     cut.resize(cut.size() / 2);
     const std::string paths[] = {folder_ + "/missing.png", file("cut.png", cut),
                                  file("empty.dds", {})};
