@@ -1,8 +1,6 @@
 // Textures made from files on the real device.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
