@@ -2,33 +2,21 @@
 // exit turned into an exception.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <string>
-
 #include <gtest/gtest.h>
 
-#include "app/fatal_exit.h"
-#include "app/game_state.h"
-#include "world/world.h"
+#include <filesystem>
+#include <fstream>
+#include <string>
 
-struct FatalExit : std::runtime_error {
-    FatalNotice notice;
-    FatalExit(FatalNotice n, const std::string& text) : std::runtime_error(text), notice(n) {}
-};
+#include "app/game_state.h"
+#include "tests/support/fatal_exit.h"
+#include "tests/support/temp_folder.h"
+#include "world/world.h"
 
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tobrik-world-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        setFatalExitHook(
-            [](FatalNotice notice, const std::string& text) { throw FatalExit(notice, text); });
+        folder.enter();
         resetGameState();
         world.resetToStart();
         world.rows = world.columns = 30;
@@ -36,12 +24,7 @@ class WorldTest : public ::testing::Test {
         world.currentLevel = 1;
         world.lastLevel = 32;
     }
-    void TearDown() override {
-        world.resetToStart();
-        setFatalExitHook(nullptr);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { world.resetToStart(); }
 
     // Writes a file below the current folder, making its folders.
     static void writeFile(const std::string& name, const std::string& text) {
@@ -63,6 +46,6 @@ class WorldTest : public ::testing::Test {
         }
     }
 
-    std::filesystem::path folder;
-    std::filesystem::path previous;
+    TempFolder folder;
+    CatchFatalExit fatalExits;
 };
