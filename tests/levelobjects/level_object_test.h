@@ -26,7 +26,8 @@ class LevelObjectTest : public ActorTest {
     }
 
     // The grid of buildTestLevel; each mark in `codes` gets its code, then
-    // the factory runs and the cell layers are rebuilt as the loader does.
+    // the factory runs, the dots are laid and the cell layers rebuilt, in the
+    // loader's order.
     TestLevel build(const std::vector<std::string>& lines, const std::map<char, int>& codes) {
         TestLevel level = buildTestLevel(lines);
         for (const TestMark& m : level.marks) {
@@ -34,6 +35,8 @@ class LevelObjectTest : public ActorTest {
             if (found != codes.end()) world.cellCodes[m.row][m.column] = found->second;
         }
         world.createLevelObjects();
+        world.initDots();
+        world.countDots();
         world.rebuildCellGrids();
         return level;
     }
