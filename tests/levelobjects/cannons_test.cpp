@@ -48,7 +48,9 @@ TEST_F(CannonsTest, AFixedGunFiresDownItsCorridorOnTheSharedTicksAfterItsFirstSe
     EXPECT_GT(log.frames.front(), 50); // none in the first second
     for (size_t i = 0; i < log.frames.size(); ++i) {
         EXPECT_TRUE(log.onFireTick[i]) << i;
-        if (i > 0) EXPECT_GE(log.frames[i] - log.frames[i - 1], 50) << i; // the reload time
+        if (i > 0) {
+            EXPECT_GE(log.frames[i] - log.frames[i - 1], 50) << i; // the reload time
+        }
     }
     // Shots leave along -facing, from 6 units before the cannon and 6 up.
     gun.timers.front().set(0, 0);
@@ -86,7 +88,9 @@ TEST_F(CannonsTest, ARotatingGunTurnsTheShorterWayAndNeverFiresWhileTurning) {
             ++turningFrames;
             EXPECT_NEAR(angleBetween(forwardBefore, gun.frame.forward), 2 * DT, 1e-3f);
         }
-        if (wasTurning || gun.turning) EXPECT_LE(gun.timers.front().remaining, before) << i;
+        if (wasTurning || gun.turning) {
+            EXPECT_LE(gun.timers.front().remaining, before) << i; // no shot
+        }
         if (!(gun.facing == lastFacing)) {
             ++turns;
             EXPECT_NEAR(gun.frame.forward.dot(gun.facing), 1, 1e-4f);

@@ -76,7 +76,9 @@ TEST_F(ElectricBarrierTest, TheBeamIsOnInTheSecondHalfWithFadesAndKillsAlongItsR
             setPhase(head, c.r);
             head.update(0);
             EXPECT_EQ(head.isBeamOn(), c.on);
-            if (c.on) EXPECT_NEAR(head.effectSprites.back()->colour.a, c.alpha, 0.01f);
+            if (c.on) {
+                EXPECT_NEAR(head.effectSprites.back()->colour.a, c.alpha, 0.01f);
+            }
             EXPECT_EQ(world.lives, c.on ? 2 : 3);
         }
     // The second post never kills.
