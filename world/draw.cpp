@@ -5,6 +5,7 @@
 #include "app/scene.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/bullets.h"
+#include "world/objects/electric_barrier.h"
 #include "world/objects/hero.h"
 #include "world/objects/monsters.h"
 #include "world/world.h"
@@ -221,9 +222,16 @@ void World::drawBillboards(IDirect3DDevice8* device) {
     // in the order of World::lightningBalls.
     for (LevelObject* object : levelObjects)
         if (object->kind == KIND_LIGHTNING_BALL) object->renderSprites(camera, device);
-    // The electric barriers of World::electroBlockPairs are drawn here, once
-    // each, when a beam cell lies strictly inside the window; that comes with
-    // the barrier class.
+    // Each barrier once, when a beam cell lies strictly inside the window.
+    for (ElectroBlock* barrier : electroBlockPairs)
+        for (const Vec3& cell : barrier->beamCells) {
+            const auto r = static_cast<int32_t>(cell.x), c = static_cast<int32_t>(cell.z);
+            if (r > window.rowLo && r < window.rowHi && c > window.columnLo &&
+                c < window.columnHi) {
+                barrier->renderSprites(camera, device);
+                break;
+            }
+        }
 }
 
 bool World::clipSegmentToWalls(Vec3& target, const Vec3& from) const {
