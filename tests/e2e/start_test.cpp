@@ -7,6 +7,7 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "platform/gpu/read_back.h"
 #include "screens/screens.h"
 #include "tests/support/game_session.h"
 #include "tests/support/temp_folder.h"
@@ -131,7 +132,7 @@ TEST(StartUp, TheLoadingBarGrowsFromTheLeft) {
         gameApp.drawLoadingScreen(loadingPicture, progress);
         UINT width = 0, height = 0;
         std::vector<uint32_t> pixels;
-        gameApp.device->readBackBuffer(pixels, width, height);
+        gpu::readBackBuffer(gameApp.device, pixels, width, height);
         return pixels[size_t(568) * width + x] & 0xffffff;
     };
     uint32_t insideBefore = sample(0, 520), outsideBefore = sample(0, 660);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/gpu/read_back.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
@@ -32,7 +33,7 @@ std::vector<uint32_t> drawScreen(IDirect3DDevice8* device, UiScreen& screen) {
     device->EndScene();
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    device->readBackBuffer(argb, w, h);
+    gpu::readBackBuffer(device, argb, w, h);
     for (uint32_t& p : argb)
         p &= 0xffffff;
     return argb;

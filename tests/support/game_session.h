@@ -15,6 +15,7 @@
 #include "app/game_state.h"
 #include "app/user_files.h"
 #include "data/options.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
 
@@ -103,7 +104,7 @@ class GameSession {
     std::vector<uint32_t> picture(UINT& width, UINT& height) const {
         std::vector<uint32_t> pixels;
         width = height = 0;
-        if (gameApp.device) gameApp.device->readBackBuffer(pixels, width, height);
+        if (gameApp.device) gpu::readBackBuffer(gameApp.device, pixels, width, height);
         return pixels;
     }
     // How many distinct colours a picture holds (at most `enough` counted).

@@ -22,14 +22,14 @@ std::pair<UINT, UINT> screenPoint(IDirect3DDevice8* device, const Vec3& p) {
     float viewed[4], clip[4];
     apply(view, point, viewed);
     apply(projection, viewed, clip);
-    const float x = (clip[0] / clip[3] + 1) * 0.5f * testWidth;
-    const float y = (1 - clip[1] / clip[3]) * 0.5f * testHeight;
+    const float x = (clip[0] / clip[3] + 1) * 0.5f * TEST_WIDTH;
+    const float y = (1 - clip[1] / clip[3]) * 0.5f * TEST_HEIGHT;
     return {static_cast<UINT>(x), static_cast<UINT>(y)};
 }
 
 void drawFrame(IDirect3DDevice8* device) {
     D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(testWidth) / float(testHeight), 1,
+    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(TEST_WIDTH) / float(TEST_HEIGHT), 1,
                                2000);
     device->SetTransform(D3DTS_PROJECTION, &projection);
     beginScene(device, camera);
