@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/gpu/read_back.h"
 #include "screens/game_flow_screens.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/app_context_guard.h"
