@@ -4,15 +4,16 @@
 #include "gfx/bitmap_font.h"
 #include "screens/screens.h"
 
-UiScreen mainMenuScreen, settingsScreen;
-UiScreen helpStoryScreen, helpBonuses1Screen, helpBonuses2Screen, helpEnemiesScreen,
+constinit UiScreen mainMenuScreen, settingsScreen;
+constinit UiScreen helpStoryScreen, helpBonuses1Screen, helpBonuses2Screen, helpEnemiesScreen,
     helpHowToPlayScreen, helpControlsScreen, helpCreditsScreen;
-UiScreen tipScreen, youWinScreen;
-UiScreen comicPage1Screen, comicPage2Screen, comicPage3Screen;
-UiScreen gameSavedDialogScreen, difficultyDialogScreen, highScoresScreen, overwriteDialogScreen,
-    loadGameScreen, saveGameScreen, quitDialogScreen, enterNameScreen, levelCompleteScreen;
+constinit UiScreen tipScreen, youWinScreen;
+constinit UiScreen comicPage1Screen, comicPage2Screen, comicPage3Screen;
+constinit UiScreen gameSavedDialogScreen, difficultyDialogScreen, highScoresScreen,
+    overwriteDialogScreen, loadGameScreen, saveGameScreen, quitDialogScreen, enterNameScreen,
+    levelCompleteScreen;
 
-std::vector<Vec3> menuPanelVelocities;
+constinit std::vector<Vec3> menuPanelVelocities;
 
 const int32_t SCREEN_UPDATE_CHAIN[23] = {
     SCREEN_MAIN_MENU,

@@ -6,12 +6,13 @@
 #include "app/helpers.h"
 #include "audio/sound_bank.h"
 #include "data/options.h"
+#include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "gfx/token_reader.h"
 #include "gfx/vertex_formats.h"
 #include "platform/os/files.h"
 
-UiElement mouseCursor;
+constinit UiElement mouseCursor;
 
 namespace {
 
@@ -200,8 +201,7 @@ void UiElement::draw(IDirect3DDevice8* device) {
     const float x1 = (left + width) * uiScaleX, y1 = (top + height) * uiScaleY;
     const D3DCOLOR colour = packColour(drawColour);
 
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    setDepthTest(device, FALSE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     if (blendMode == UI_BLEND_ADDITIVE) {
@@ -210,14 +210,11 @@ void UiElement::draw(IDirect3DDevice8* device) {
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
     } else if (blendMode == UI_BLEND_ALPHA) {
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        setAlphaBlendFactors(device);
     }
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, mipFilter);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, minFilter);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, magFilter);
+    setStageFilters(device, 0, mipFilter, minFilter, magFilter);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     device->SetVertexShader(SCREEN_VERTEX_FVF);
@@ -233,8 +230,7 @@ void UiElement::draw(IDirect3DDevice8* device) {
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(ScreenVertex));
 
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    setDepthTest(device, TRUE);
     if (captionLabel && !captionLabel->unplaced) captionLabel->draw(device);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ui_label.h"
 
 #include "app/game_app.h"
+#include "gfx/render_states.h"
 
 UiLabel::UiLabel(const std::string& text_, float x, float y, float z, float size_, float height_,
                  float red, float green, float blue, float alpha, int32_t alignment_,
@@ -25,8 +26,7 @@ void UiLabel::set(const std::string& text_, const Vec3& position_, float size_, 
 
 void UiLabel::draw(IDirect3DDevice8* device) {
     if (!visible || !font) return;
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    setDepthTest(device, FALSE);
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
@@ -35,6 +35,5 @@ void UiLabel::draw(IDirect3DDevice8* device) {
                           height * uiScaleY, colour.r, colour.g, colour.b, colour.a,
                           D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, device, alignment, 1);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    setDepthTest(device, TRUE);
 }

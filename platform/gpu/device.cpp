@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gpu/device_internal.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/window.h"
 #include "platform/os/window_internal.h"
 
@@ -12,7 +13,7 @@ namespace gpu {
 
 namespace {
 
-constexpr UINT kMaxBackBufferSize = 8192;
+constexpr UINT MAX_BACK_BUFFER_SIZE = 8192;
 
 bool hasExtension(const char* name) {
     const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -82,8 +83,8 @@ bool Device::initGl() {
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderSize);
-    textureUnits_ = std::clamp(units, 1, kStageCount);
-    maxSize_ = std::min({textureSize, renderSize, GLint(kMaxBackBufferSize)});
+    textureUnits_ = std::clamp(units, 1, STAGE_COUNT);
+    maxSize_ = std::min({textureSize, renderSize, GLint(MAX_BACK_BUFFER_SIZE)});
 
     // Flat shading takes the first vertex's colour, as Direct3D does.
     if (provokingVertex) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -102,7 +103,10 @@ bool Device::initGl() {
 
     for (int i = 0; i < 256; ++i)
         gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = WORD(i * 257);
-    initPresent();
+    // Without its shader the device still presents, but the gamma ramp has
+    // no effect: the caps say so, and so does a line on standard error.
+    if (!initPresent())
+        std::fputs("The gamma ramp cannot be applied: its present shader did not build.\n", stderr);
     return true;
 }
 
@@ -281,8 +285,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
 HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
     if (!caps) return D3DERR_INVALIDCALL;
     fillCaps(*caps, type_, 0, DWORD(textureUnits_));
+    if (presentProgram_) caps->Caps2 |= D3DCAPS2_FULLSCREENGAMMA;
     caps->MaxTextureWidth = caps->MaxTextureHeight =
-        std::min<DWORD>(kMaxTextureSize, DWORD(maxSize_));
+        std::min<DWORD>(MAX_TEXTURE_SIZE, DWORD(maxSize_));
     return D3D_OK;
 }
 
@@ -361,7 +366,7 @@ HRESULT Device::EndScene() {
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    if (DWORD(state) >= DWORD(kRenderStateCount)) return D3DERR_INVALIDCALL;
+    if (DWORD(state) >= DWORD(RENDER_STATE_COUNT)) return D3DERR_INVALIDCALL;
     if (state_.render[state] != value) {
         state_.render[state] = value;
         dirty_ |= renderStateGroup(state);
@@ -370,13 +375,13 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
-    if (DWORD(state) >= DWORD(kRenderStateCount) || !value) return D3DERR_INVALIDCALL;
+    if (DWORD(state) >= DWORD(RENDER_STATE_COUNT) || !value) return D3DERR_INVALIDCALL;
     *value = state_.render[state];
     return D3D_OK;
 }
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    if (stage >= DWORD(kStageCount) || DWORD(type) >= DWORD(kStageStateCount))
+    if (stage >= DWORD(STAGE_COUNT) || DWORD(type) >= DWORD(STAGE_STATE_COUNT))
         return D3DERR_INVALIDCALL;
     if (state_.stage[stage][type] != value) {
         state_.stage[stage][type] = value;
@@ -386,7 +391,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 }
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
-    if (stage >= DWORD(kStageCount) || DWORD(type) >= DWORD(kStageStateCount) || !value)
+    if (stage >= DWORD(STAGE_COUNT) || DWORD(type) >= DWORD(STAGE_STATE_COUNT) || !value)
         return D3DERR_INVALIDCALL;
     *value = state_.stage[stage][type];
     return D3D_OK;
@@ -400,7 +405,7 @@ template <typename T> static void rebind(T*& slot, T* object) {
 }
 
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
-    if (stage >= DWORD(kStageCount)) return D3DERR_INVALIDCALL;
+    if (stage >= DWORD(STAGE_COUNT)) return D3DERR_INVALIDCALL;
     if (state_.textures[stage] != texture) {
         rebind(state_.textures[stage], texture);
         dirty_ |= kDirtyStages;
@@ -412,7 +417,7 @@ static D3DMATRIX* transformSlot(DeviceState& s, D3DTRANSFORMSTATETYPE type) {
     if (type == D3DTS_WORLD) return &s.world;
     if (type == D3DTS_VIEW) return &s.view;
     if (type == D3DTS_PROJECTION) return &s.projection;
-    if (type >= D3DTS_TEXTURE0 && type < D3DTS_TEXTURE0 + kStageCount)
+    if (type >= D3DTS_TEXTURE0 && type < D3DTS_TEXTURE0 + STAGE_COUNT)
         return &s.textureTransforms[type - D3DTS_TEXTURE0];
     return nullptr;
 }
@@ -495,7 +500,7 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
                               D3DPOOL pool, IDirect3DTexture8** texture) {
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    UINT limit = std::min<UINT>(kMaxTextureSize, UINT(maxSize_));
+    UINT limit = std::min<UINT>(MAX_TEXTURE_SIZE, UINT(maxSize_));
     if (width == 0 || height == 0 || width > limit || height > limit) return D3DERR_INVALIDCALL;
     if (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) return D3DERR_NOTAVAILABLE;
     if (isDepthFormat(format) || format == D3DFMT_UNKNOWN || format == D3DFMT_INDEX16)
@@ -579,6 +584,17 @@ bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) 
     glReadBuffer(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     return true;
+}
+
+bool readBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width,
+                    UINT& height) {
+    auto* own = dynamic_cast<Device*>(device);
+    return own && own->readBackBuffer(argb, width, height);
+}
+
+bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width, UINT& height) {
+    auto* own = dynamic_cast<Device*>(device);
+    return own && own->readWindow(argb, width, height);
 }
 
 } // namespace gpu

@@ -15,11 +15,11 @@ namespace gpu {
 
 class Device;
 
-constexpr int kStageCount = 8;       // texture stages recorded
-constexpr int kStageStateCount = 32; // texture-stage state slots per stage
-constexpr int kRenderStateCount = 256;
-constexpr int kMaxGlLights = 8;
-constexpr UINT kMaxTextureSize = 4096;
+constexpr int STAGE_COUNT = 8;        // texture stages recorded
+constexpr int STAGE_STATE_COUNT = 32; // texture-stage state slots per stage
+constexpr int RENDER_STATE_COUNT = 256;
+constexpr int MAX_GL_LIGHTS = 8;
+constexpr UINT MAX_TEXTURE_SIZE = 4096;
 
 // Bytes per texel of the formats a texture keeps in memory.
 UINT texelBytes(D3DFORMAT format);
@@ -121,11 +121,11 @@ struct LightSlot {
 
 // Everything the Set calls record; Reset brings back these defaults.
 struct DeviceState {
-    DWORD render[kRenderStateCount] = {};
-    DWORD stage[kStageCount][kStageStateCount] = {};
-    IDirect3DBaseTexture8* textures[kStageCount] = {};
+    DWORD render[RENDER_STATE_COUNT] = {};
+    DWORD stage[STAGE_COUNT][STAGE_STATE_COUNT] = {};
+    IDirect3DBaseTexture8* textures[STAGE_COUNT] = {};
     D3DMATRIX world{}, view{}, projection{};
-    D3DMATRIX textureTransforms[kStageCount] = {};
+    D3DMATRIX textureTransforms[STAGE_COUNT] = {};
     D3DMATERIAL8 material{};
     std::map<DWORD, LightSlot> lights;
     DWORD fvf = 0;
@@ -216,8 +216,9 @@ class Device final : public IDirect3DDevice8 {
                                    UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                    const void* vertices, UINT stride) override;
 
-    bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) override;
-    // What the last Present put into the window, as ARGB words, top row first.
+    // The back buffer as ARGB words, top row first (platform/gpu/read_back.h).
+    bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height);
+    // What the last Present put into the window, the same way.
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
 
     void forgetTexture(Texture* texture);

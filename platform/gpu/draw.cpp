@@ -326,12 +326,12 @@ void Device::applyLighting(const VertexLayout& layout) {
 void Device::applyLights() {
     int n = 0;
     for (const auto& [index, slot] : state_.lights) {
-        if (!slot.enabled || n == kMaxGlLights) continue;
+        if (!slot.enabled || n == MAX_GL_LIGHTS) continue;
         setGlLight(GLenum(GL_LIGHT0 + n), slot.light);
         glEnable(GLenum(GL_LIGHT0 + n));
         ++n;
     }
-    for (; n < kMaxGlLights; ++n)
+    for (; n < MAX_GL_LIGHTS; ++n)
         glDisable(GLenum(GL_LIGHT0 + n));
 }
 
@@ -339,12 +339,12 @@ void Device::applyLights() {
 // pixels whose centres lie on a left or top edge. GL's centres are half a
 // pixel further, so pictures move by half a pixel, less a small bias that
 // settles centres lying on an edge the way Direct3D does.
-constexpr float kCentreShift = 0.5f - 1.0f / 128;
+constexpr float CENTRE_SHIFT = 0.5f - 1.0f / 128;
 
 void Device::applyTransforms(bool pretransformed) {
     glMatrixMode(GL_PROJECTION);
     float w = float(width_), h = float(height_);
-    float dx = 2 * kCentreShift / w, dy = 2 * kCentreShift / h;
+    float dx = 2 * CENTRE_SHIFT / w, dy = 2 * CENTRE_SHIFT / h;
     if (pretransformed) {
         // Pixels with y down; z 0..1.
         const float pixels[16] = {2 / w, 0, 0, 0, 0,      -2 / h, 0,  0,

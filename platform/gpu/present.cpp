@@ -9,7 +9,7 @@ namespace gpu {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 120
+const char* const VERTEX_SHADER = R"(#version 120
 void main() {
     gl_Position = gl_Vertex;
     gl_TexCoord[0] = gl_MultiTexCoord0;
@@ -17,7 +17,7 @@ void main() {
 )";
 
 // The ramp has 256 entries per channel; a channel value k/255 reads entry k.
-const char* const kFragmentShader = R"(#version 120
+const char* const FRAGMENT_SHADER = R"(#version 120
 uniform sampler2D image;
 uniform sampler1D ramp;
 void main() {
@@ -43,10 +43,11 @@ GLuint compile(GLenum kind, const char* source) {
 
 } // namespace
 
-// Without shaders the picture is still presented, only without the ramp.
+// Without shaders the picture is still presented, only without the ramp;
+// false then.
 bool Device::initPresent() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     if (vs && fs) {
         presentProgram_ = glCreateProgram();
         glAttachShader(presentProgram_, vs);

@@ -7,8 +7,8 @@
 #include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "tests/support/temp_folder.h"
 #include "tests/sound/test_helpers.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

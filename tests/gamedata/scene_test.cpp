@@ -18,6 +18,7 @@
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
 #include "gfx/textured_quad.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
 #include "tests/support/test_screen_test.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr UINT kShotWidth = 800, kShotHeight = 600;
+constexpr UINT SHOT_WIDTH = 800, SHOT_HEIGHT = 600;
 
 // What the scene holds; every piece keeps its own placement.
 struct Scene {
@@ -152,13 +153,13 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     resetModelFolder();
     D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
-    params.BackBufferWidth = kShotWidth, params.BackBufferHeight = kShotHeight;
+    params.BackBufferWidth = SHOT_WIDTH, params.BackBufferHeight = SHOT_HEIGHT;
     ASSERT_EQ(device->Reset(&params), D3D_OK);
-    context.setBackBufferSize(kShotWidth, kShotHeight);
+    context.setBackBufferSize(SHOT_WIDTH, SHOT_HEIGHT);
 
     // The device state of the game after a restore: projection, material, lights.
     D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(kShotWidth) / kShotHeight, 1, 1100);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(SHOT_WIDTH) / SHOT_HEIGHT, 1, 1100);
     device->SetTransform(D3DTS_PROJECTION, &projection);
     D3DMATERIAL8 material;
     setupMaterial(material, 0.75f, 0.75f, 0.75f, 1.0f);
@@ -249,8 +250,8 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
 
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(device->readBackBuffer(argb, w, h));
-    ASSERT_EQ(w, kShotWidth);
+    ASSERT_TRUE(gpu::readBackBuffer(device, argb, w, h));
+    ASSERT_EQ(w, SHOT_WIDTH);
     if (const char* path = std::getenv("TOBRIK_SCREENSHOT"))
         image_writers::writeFile(path, image_writers::png({w, h, argb}, false));
     // A picture full of distinct colours, not a blank or single-coloured screen.

@@ -28,8 +28,8 @@ class DataTreeDrawingTest : public LevelObjectTest {
         updateCamera(DT);
         h.frame.visible = 0; // the hero would stand in the way
         D3DXMATRIX projection;
-        D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(testWidth) / float(testHeight), 1,
-                                   1100);
+        D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(TEST_WIDTH) / float(TEST_HEIGHT),
+                                   1, 1100);
         device->SetTransform(D3DTS_PROJECTION, &projection);
         D3DMATERIAL8 material;
         setupMaterial(material, 0.75f, 0.75f, 0.75f, 1.0f);
@@ -45,7 +45,7 @@ class DataTreeDrawingTest : public LevelObjectTest {
         device->EndScene();
         std::vector<uint32_t> argb;
         UINT w = 0, height = 0;
-        device->readBackBuffer(argb, w, height);
+        gpu::readBackBuffer(device, argb, w, height);
         return argb;
     }
 
@@ -60,7 +60,7 @@ class DataTreeDrawingTest : public LevelObjectTest {
     static void save(const std::string& kind, const std::vector<uint32_t>& argb) {
         if (const char* folder = std::getenv("TOBRIK_SCREENSHOT_DIR"))
             image_writers::writeFile(std::string(folder) + "/" + kind + ".png",
-                                     image_writers::png({testWidth, testHeight, argb}, false));
+                                     image_writers::png({TEST_WIDTH, TEST_HEIGHT, argb}, false));
     }
 };
 

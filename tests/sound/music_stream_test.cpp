@@ -5,8 +5,8 @@
 
 #include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
-#include "tests/support/temp_folder.h"
 #include "tests/sound/test_helpers.h"
+#include "tests/support/temp_folder.h"
 
 using snd::MusicStream;
 
