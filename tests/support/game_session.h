@@ -18,6 +18,7 @@
 #include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
+#include "tests/support/temp_folder.h"
 #include "ui/ui_element.h"
 
 class GameSession {
@@ -29,11 +30,8 @@ class GameSession {
     bool launch() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!os::changeFolder(TOBRIK_GAME_DIR)) return false;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tobrik-user-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return false;
-        userFolder = pattern;
+        if (!os::changeFolder(TOBRIK_GAME_DIR) || userFiles.path().empty()) return false;
+        userFolder = userFiles.path();
         setUserFileFolder(userFolder);
         resetGameState();
         clockNow() = 1000;
@@ -49,8 +47,6 @@ class GameSession {
         }
         setAppTimerClock(nullptr);
         setUserFileFolder("");
-        std::error_code ignored;
-        if (!userFolder.empty()) std::filesystem::remove_all(userFolder, ignored);
     }
 
     // Turns of the message loop, the clock one frame further before each;
@@ -136,6 +132,7 @@ class GameSession {
     std::string userFolder;
 
   private:
+    TempFolder userFiles; // removed after the session
     static double& clockNow() {
         static double now = 0;
         return now;
