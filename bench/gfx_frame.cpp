@@ -68,7 +68,7 @@ static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
         gpu::finishFrame(device);
     }
     level.release();
-    spriteTextureCache.clear();
+    emptyTextureCaches();
     releaseMeshCache();
 }
 BENCHMARK(BM_LevelMeshAnd300Billboards)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
 #include "world/level_text.h"
+#include "world/objects/teleporter_box_and_shadow.h"
 #include "world/world.h"
 
 using namespace level_format;
@@ -93,8 +94,9 @@ void World::readPlacementFile(const std::string& fileName) {
 }
 
 void World::readBlocks(const std::string& fileName) {
-    // The block's flat shadow (addBlockShadow) comes with the block-shadow class.
     readStaticModels(blockModels, fileName, softLights, 1);
+    for (LevelObject* block : blockModels)
+        addBlockShadow(*block);
 }
 
 void World::readBigBlocks(const std::string& fileName) {

@@ -80,8 +80,7 @@ TEST(ListeningCheck, DISABLED_NineEffectsOverAMusicTrack) {
             soundBank.releaseFinished();
         }
     }
-    musicPlayer.stop();
-    musicPlayer.stream.reset();
+    musicPlayer.close();
     soundBank.shutdown();
     audioAvailable = 0;
     std::filesystem::current_path(previous);

@@ -1,8 +1,6 @@
 // Textures made from files on the real device.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "tests/gpu/device_fixture.h"
 #include "tests/support/image_files.h"
+#include "tests/support/temp_folder.h"
 
 using namespace imagetest;
 
@@ -17,17 +16,9 @@ namespace {
 
 class TextureFileTest : public DeviceTest {
   protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        char pattern[] = "/tmp/tobrik-texture-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // Writes the file and answers its path.
     std::string file(const std::string& name, const Bytes& bytes) {
-        std::string path = folder_ + "/" + name;
+        std::string path = folder.path() + "/" + name;
         EXPECT_TRUE(writeFile(path, bytes));
         return path;
     }
@@ -42,7 +33,7 @@ class TextureFileTest : public DeviceTest {
         return value;
     }
 
-    std::string folder_;
+    TempFolder folder;
 };
 
 const gpu::Image PICTURE = picture(4, 2,
@@ -52,7 +43,7 @@ const gpu::Image PICTURE = picture(4, 2,
 TEST_F(TextureFileTest, FileBecomesATextureWithItsMipChain) {
     // Found as Windows would name it: other case, backslash.
     std::string path = file("Picture.TGA", tga(PICTURE, 32, false));
-    std::string asWritten = folder_ + "\\picture.tga";
+    std::string asWritten = folder.path() + "\\picture.tga";
     D3DXIMAGE_INFO info{};
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileExA(device, asWritten.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
@@ -114,7 +105,7 @@ TEST_F(TextureFileTest, AskedFormatAndLevels) {
 TEST_F(TextureFileTest, UnreadableFilesMakeNoTexture) {
     Bytes cut = png(PICTURE, true);
     cut.resize(cut.size() / 2);
-    const std::string paths[] = {folder_ + "/missing.png", file("cut.png", cut),
+    const std::string paths[] = {folder.path() + "/missing.png", file("cut.png", cut),
                                  file("empty.dds", {})};
     for (const std::string& path : paths) {
         IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
