@@ -684,8 +684,10 @@ void Device::flushDraws() {
     bindArrays(vertexLayout(p.fvf), p.vertices.data(), p.stride, p.vertexCount, activeUnits_);
     GLenum mode = primitiveMode(p.type);
     if (!drawnInRanges(p.type)) {
+        // The range spares the driver a search of the indices.
         if (p.indexed)
-            glDrawElements(mode, GLsizei(p.indices.size()), GL_UNSIGNED_INT, p.indices.data());
+            glDrawRangeElements(mode, 0, p.vertexCount - 1, GLsizei(p.indices.size()),
+                                GL_UNSIGNED_INT, p.indices.data());
         else
             glDrawArrays(mode, 0, GLsizei(p.vertexCount));
     } else if (p.indexed) {
