@@ -662,15 +662,24 @@ void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertice
         p.firsts.clear();
         p.sizes.clear();
     }
+    // Indexed draws copy only the vertices from their lowest index to their highest.
+    UINT low = 0;
+    if (indices) {
+        low = vertexCount;
+        for (UINT i = 0; i < elements; ++i)
+            low = std::min<UINT>(low, indices[i]);
+        vertexCount -= low;
+    }
     UINT base = p.vertexCount;
-    p.vertices.insert(p.vertices.end(), vertices, vertices + size_t(vertexCount) * stride);
+    const BYTE* from = vertices + size_t(low) * stride;
+    p.vertices.insert(p.vertices.end(), from, from + size_t(vertexCount) * stride);
     if (drawnInRanges(type)) {
         p.firsts.push_back(GLint(indices ? p.indices.size() : base));
         p.sizes.push_back(GLsizei(elements));
     }
     if (indices)
         for (UINT i = 0; i < elements; ++i)
-            p.indices.push_back(base + indices[i]);
+            p.indices.push_back(base + indices[i] - low);
     p.vertexCount += vertexCount;
     ++p.count;
 }
