@@ -1,13 +1,14 @@
 // Play frames of level 1 at 800 x 600, the whole turn of the message loop as
 // the program runs it (update, both drawing passes, present), on the default
 // data tree, headless; the hero walks toward the dots. Reports the median
-// frame beside the mean.
+// frame beside the mean; each frame includes reading the back buffer back.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "platform/gpu/read_back.h"
 #include "tests/support/game_session.h"
 #include "tests/support/play_through.h"
 #include "world/world.h"
@@ -26,11 +27,15 @@ static void BM_PlayFrameLevelOne(benchmark::State& state) {
     PlayThroughDriver driver;
     game.run(10);
     std::vector<double> frames;
+    std::vector<uint32_t> pixels;
+    UINT width = 0, height = 0;
     for (auto _ : state) {
         driver.steer();
         auto start = std::chrono::steady_clock::now();
         game.run(1);
-        gameApp.device->TestCooperativeLevel(); // the frame is presented by now
+        // Reading the back buffer waits for the drawing to finish, so the
+        // time is the whole frame's.
+        gpu::readBackBuffer(gameApp.device, pixels, width, height);
         auto end = std::chrono::steady_clock::now();
         double seconds = std::chrono::duration<double>(end - start).count();
         frames.push_back(seconds);
