@@ -61,6 +61,7 @@ void BM_WorldUpdate(benchmark::State& state) {
     }
     state.counters["monsters"] = static_cast<double>(world.monsters.size());
     state.counters["bullets"] = static_cast<double>(world.bullets.size());
+    state.counters["levelObjects"] = static_cast<double>(world.levelObjects.size());
 }
 BENCHMARK(BM_WorldUpdate)->Unit(benchmark::kMicrosecond);
 

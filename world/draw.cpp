@@ -89,7 +89,7 @@ void World::draw3D(IDirect3DDevice8* device) {
     setSceneStates(device);
     levelMesh.draw(device);
 
-    resetWorldTransform();
+    resetWorldTransform(device);
     device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     setAlphaBlendModulate(device);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -106,7 +106,7 @@ void World::draw3D(IDirect3DDevice8* device) {
     drawLevelObjects(device);
 
     setSpriteStates(device);
-    resetWorldTransform();
+    resetWorldTransform(device);
     drawDots(device);
 
     setSpriteStates(device);
@@ -115,7 +115,7 @@ void World::draw3D(IDirect3DDevice8* device) {
         flipBook->render(device);
 
     setSpriteStates(device);
-    resetWorldTransform();
+    resetWorldTransform(device);
     if (!heroes.empty()) heroes.object(0)->renderSprites(camera, device);
     for (size_t i = 0; i < monsters.size(); ++i)
         monsters.object(i)->renderSprites(camera, device);
@@ -135,7 +135,7 @@ void World::draw3D(IDirect3DDevice8* device) {
 }
 
 void World::draw2D(IDirect3DDevice8* device) {
-    resetWorldTransform();
+    resetWorldTransform(device);
     drawBillboards(device);
     for (const auto* list : {&monsterEffects, &effects, &particles})
         for (size_t i = 0; i < list->size(); ++i)

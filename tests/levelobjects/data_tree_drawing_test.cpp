@@ -11,6 +11,7 @@
 #include "gfx/lights.h"
 #include "level_object_test.h"
 #include "platform/gpu/d3dx8.h"
+#include "platform/gpu/read_back.h"
 #include "tools/image_writers/image_writers.h"
 #include "world/level_format.h"
 
