@@ -259,11 +259,16 @@ TEST(Levels, EveryFileTheLoaderOpensIsThere) {
         EXPECT_TRUE(gameFileExists("model/vop1.mdl"));
         Grid g = readGrid(n);
         for (int code : g.codes) {
-            if (code >= 80 && code <= 86)
+            if (code >= 80 && code <= 86) {
                 EXPECT_TRUE(gameFileExists("model/monster" +
                                            std::to_string(std::max(1, code - 80)) + ".mdl"));
-            if (code == 90) EXPECT_TRUE(gameFileExists("model/bomba1.mdl"));
-            if (code == 5 || code == 6) EXPECT_TRUE(gameFileExists("model/monbomb.mdl"));
+            }
+            if (code == 90) {
+                EXPECT_TRUE(gameFileExists("model/bomba1.mdl"));
+            }
+            if (code == 5 || code == 6) {
+                EXPECT_TRUE(gameFileExists("model/monbomb.mdl"));
+            }
         }
     }
 }
@@ -341,8 +346,12 @@ TEST(Levels, GridsKeepTheRulesOfTheCellCodes) {
                         EXPECT_TRUE(l.grid.inside(rr, cc)) << "ball track at " << r << ", " << c;
                     }
                 }
-                if (code == 61 || code == 63) EXPECT_LT(r + 5, g.rows) << "propeller";
-                if (code == 62 || code == 64) EXPECT_GE(c - 5, 0) << "propeller";
+                if (code == 61 || code == 63) {
+                    EXPECT_LT(r + 5, g.rows) << "propeller";
+                }
+                if (code == 62 || code == 64) {
+                    EXPECT_GE(c - 5, 0) << "propeller";
+                }
             }
     }
 }
@@ -442,11 +451,14 @@ TEST(Levels, TheTuningTableReadsAsMeantAndTheSoftLightsAreThere) {
     }
     // Every value the game reads is usable as it stands, so none falls back.
     for (int e = 0; e < lf::TUNING_ENTRIES; ++e)
-        if (lf::tuningMinimum(e) > 0) EXPECT_GE(entry[e], lf::tuningMinimum(e)) << "entry " << e;
-    // The monsters stay slower than the hero (30) and harder levels are quicker.
+        if (lf::tuningMinimum(e) > 0) {
+            EXPECT_GE(entry[e], lf::tuningMinimum(e)) << "entry " << e;
+        }
+    // The monsters stay slower than the hero (30 units a second) at every
+    // difficulty, and the traps run quicker on harder ones.
     for (int k = 0; k < 6; ++k)
         EXPECT_LT(
-            entry[lf::tuning::MONSTER_SPEED + k] * entry[lf::tuning::MONSTER_SPEED_FACTOR + 2], 32);
+            entry[lf::tuning::MONSTER_SPEED + k] * entry[lf::tuning::MONSTER_SPEED_FACTOR + 2], 30);
     for (int first : {lf::tuning::BARRIER_PERIOD, lf::tuning::THORNS_54_PERIOD,
                       lf::tuning::PROPELLER_PERIOD, lf::tuning::DOORS_PERIOD})
         EXPECT_GT(entry[first], entry[first + 3]) << "entry " << first;

@@ -19,6 +19,7 @@
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
 #include "tests/support/temp_folder.h"
+#include "ui/ui_element.h"
 
 class GameSession {
   public:
@@ -83,6 +84,18 @@ class GameSession {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&e);
+    }
+
+    // Moves the pointer onto (x, y) of the virtual 1000 x 750 screen and
+    // clicks there, once the input cooldown of an earlier click has passed:
+    // the button down for some frames, then up.
+    bool clickAt(int x, int y) {
+        moveMouse(x - int(mouseCursor.left), y - int(mouseCursor.top));
+        if (!run(15)) return false;
+        mouseButton(true);
+        if (!run(3)) return false;
+        mouseButton(false);
+        return run(3);
     }
 
     void pushWindowEvent(Uint8 event) {

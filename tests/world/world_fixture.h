@@ -1,12 +1,13 @@
-// A clean world in a fresh current folder for each test, with the fatal
+// A clean world in a fresh working folder for each test, with the fatal
 // exit turned into an exception.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/game_state.h"
 #include "tests/support/fatal_exit.h"
@@ -16,7 +17,8 @@
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder.enter();
+        folder = std::make_unique<TempFolder>();
+        folder->enter();
         resetGameState();
         world.resetToStart();
         world.rows = world.columns = 30;
@@ -24,9 +26,13 @@ class WorldTest : public ::testing::Test {
         world.currentLevel = 1;
         world.lastLevel = 32;
     }
-    void TearDown() override { world.resetToStart(); }
+    void TearDown() override {
+        world.resetToStart();
+        folder.reset();
+    }
 
-    // Writes a file below the current folder, making its folders.
+  public:
+    // Writes a file below the working folder, making its folders.
     static void writeFile(const std::string& name, const std::string& text) {
         std::filesystem::path path(name);
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
@@ -46,6 +52,7 @@ class WorldTest : public ::testing::Test {
         }
     }
 
-    TempFolder folder;
-    CatchFatalExit fatalExits;
+  protected:
+    std::unique_ptr<TempFolder> folder;
+    CatchFatalExit catchFatalExit;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -38,26 +39,47 @@ Extent sceneryExtent(const LevelGrid& grid) {
     return {e.x0 - m, e.x1 + m, e.z0 - m, e.z1 + m};
 }
 
-// One upward quad of the floor, into both meshes: the same corners, the
-// cell's own texture in one and the light-map place in the other.
-void addFloorQuad(LevelScenery& s, const Extent& all, float x0, float z0, float x1, float z1,
-                  int material) {
-    const V3 up(0, 1, 0);
-    const V3 corners[4] = {{x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0}};
-    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-    int own[4], mapped[4];
-    for (int i = 0; i < 4; ++i) {
-        const V3& p = corners[i];
-        own[i] = s.floor.addVertex(p, up, us[i], vs[i]);
-        mapped[i] = s.lightMapMesh.addVertex(p, up, (p.x - all.x0) / (all.x1 - all.x0),
-                                             (all.z1 - p.z) / (all.z1 - all.z0));
+// Adds upward quads to both meshes: the same corners, each quad's own
+// texture in the floor and the light-map place in the other, whose corners
+// are shared between neighbouring quads (their coordinates only depend on
+// the position).
+class FloorBuilder {
+  public:
+    FloorBuilder(LevelScenery& s, const Extent& all) : s_(s), all_(all) {}
+
+    // `uv` is the part of the texture the quad shows, top left first.
+    void quad(float x0, float z0, float x1, float z1, int material,
+              const UvRect& uv = UvRect{0, 0, 1, 1}) {
+        const V3 up(0, 1, 0);
+        const V3 corners[4] = {{x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0}};
+        const float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0}, vs[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
+        int own[4], mapped[4];
+        for (int i = 0; i < 4; ++i) {
+            own[i] = s_.floor.addVertex(corners[i], up, us[i], vs[i]);
+            mapped[i] = shared(corners[i]);
+        }
+        s_.floor.material = s_.lightMapMesh.material = material;
+        s_.floor.addTriangle(own[0], own[1], own[2], up);
+        s_.floor.addTriangle(own[0], own[2], own[3], up);
+        s_.lightMapMesh.addTriangle(mapped[0], mapped[1], mapped[2], up);
+        s_.lightMapMesh.addTriangle(mapped[0], mapped[2], mapped[3], up);
     }
-    s.floor.material = s.lightMapMesh.material = material;
-    s.floor.addTriangle(own[0], own[1], own[2], up);
-    s.floor.addTriangle(own[0], own[2], own[3], up);
-    s.lightMapMesh.addTriangle(mapped[0], mapped[1], mapped[2], up);
-    s.lightMapMesh.addTriangle(mapped[0], mapped[2], mapped[3], up);
-}
+
+  private:
+    int shared(const V3& p) {
+        auto key = std::make_pair(p.x, p.z);
+        auto it = corners_.find(key);
+        if (it != corners_.end()) return it->second;
+        int index = s_.lightMapMesh.addVertex(p, V3(0, 1, 0), (p.x - all_.x0) / (all_.x1 - all_.x0),
+                                              (all_.z1 - p.z) / (all_.z1 - all_.z0));
+        corners_.emplace(key, index);
+        return index;
+    }
+
+    LevelScenery& s_;
+    Extent all_;
+    std::map<std::pair<float, float>, int> corners_;
+};
 
 // Brightness of the floor at a world point: shadows cast away from the
 // scene's main light and darkening in the corners beside walls.
@@ -88,8 +110,8 @@ class Shading {
                 float dz = std::max({cz0 - z, 0.0f, z - cz0 - kCell});
                 nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
             }
-        float corner = 0.3f * (1 - smoothstep(0, 4, nearest));
-        return std::max(0.3f, 1 - 0.42f * shadow - corner);
+        float corner = 0.18f * (1 - smoothstep(0, 4, nearest));
+        return std::max(0.45f, 1 - 0.32f * shadow - corner);
     }
 
   private:
@@ -155,20 +177,40 @@ LevelScenery buildScenery(const LevelGrid& grid, const std::string& floorTexture
         g->addMaterial(ground);
     }
     Extent all = sceneryExtent(grid), inner = gridExtent(grid);
+    FloorBuilder floor(s, all);
     for (int row = 0; row < grid.rows; ++row)
         for (int column = 0; column < grid.columns; ++column) {
             if (!hasFloor(grid.symbol(row, column))) continue;
             float x0 = inner.x0 + kCell * row, z0 = inner.z0 + kCell * column;
-            addFloorQuad(s, all, x0, z0, x0 + kCell, z0 + kCell, 0);
+            floor.quad(x0, z0, x0 + kCell, z0 + kCell, 0);
         }
-    // The ground around the grid, in cells of the same size.
+    // The ground around the grid, in squares of three cells where they
+    // clear the grid, in single cells showing their part of the square's
+    // texture where they do not.
     int cellsWide = grid.rows + 2 * GROUND_MARGIN, cellsHigh = grid.columns + 2 * GROUND_MARGIN;
-    for (int i = 0; i < cellsWide; ++i)
-        for (int j = 0; j < cellsHigh; ++j) {
-            int row = i - GROUND_MARGIN, column = j - GROUND_MARGIN;
-            if (row >= 0 && row < grid.rows && column >= 0 && column < grid.columns) continue;
-            float x0 = all.x0 + kCell * i, z0 = all.z0 + kCell * j;
-            addFloorQuad(s, all, x0, z0, x0 + kCell, z0 + kCell, 1);
+    auto inGrid = [&](int i, int j) {
+        int row = i - GROUND_MARGIN, column = j - GROUND_MARGIN;
+        return row >= 0 && row < grid.rows && column >= 0 && column < grid.columns;
+    };
+    for (int i = 0; i < cellsWide; i += 3)
+        for (int j = 0; j < cellsHigh; j += 3) {
+            int w = std::min(3, cellsWide - i), h = std::min(3, cellsHigh - j);
+            bool clear = true;
+            for (int a = 0; a < w; ++a)
+                for (int b = 0; b < h; ++b)
+                    clear = clear && !inGrid(i + a, j + b);
+            if (clear && w == 3 && h == 3) {
+                floor.quad(all.x0 + kCell * i, all.z0 + kCell * j, all.x0 + kCell * (i + 3),
+                           all.z0 + kCell * (j + 3), 1);
+                continue;
+            }
+            for (int a = 0; a < w; ++a)
+                for (int b = 0; b < h; ++b)
+                    if (!inGrid(i + a, j + b))
+                        floor.quad(
+                            all.x0 + kCell * (i + a), all.z0 + kCell * (j + b),
+                            all.x0 + kCell * (i + a + 1), all.z0 + kCell * (j + b + 1), 1,
+                            UvRect{a / 3.0f, (2 - b) / 3.0f, (a + 1) / 3.0f, (3 - b) / 3.0f});
         }
     s.lightMap = paintLightMap(grid);
 

@@ -1,5 +1,6 @@
 #include "levels.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -15,18 +16,58 @@ namespace lf = level_format;
 // The look of a stretch of eight levels.
 struct Theme {
     const char* wall;       // inner walls
+    const char* accentWall; // now and then among the inner walls
     const char* borderWall; // the outer ring
     const char* blocks;     // block family, "Block3_" and the like
+    const char* bigBlock;
     const char* floor;
     const char* ground;
 };
 
 const Theme kThemes[4] = {
-    {"wall1_1.x", "wall3_1.x", "Block1_", "floor_stone.jpg", "ground_stone.jpg"},
-    {"wall2_1.x", "wall3_1.x", "Block5_", "floor_sand.jpg", "ground_sand.jpg"},
-    {"wall3_1.x", "wall1_1.x", "Block4_", "floor_plate.jpg", "ground_plate.jpg"},
-    {"wall4_1.x", "wall3_1.x", "Block3_", "floor_moss.jpg", "ground_moss.jpg"},
+    {"wall1_1.x", "wall2_1.x", "wall3_1.x", "Block1_", "bigblock2_1.x", "floor_stone.jpg",
+     "ground_stone.jpg"},
+    {"wall2_1.x", "wall1_1.x", "wall3_1.x", "Block5_", "bigblock3_1.x", "floor_sand.jpg",
+     "ground_sand.jpg"},
+    {"wall3_1.x", "wall1_1.x", "wall1_1.x", "Block4_", "bigblock1_1.x", "floor_plate.jpg",
+     "ground_plate.jpg"},
+    {"wall4_1.x", "wall1_1.x", "wall3_1.x", "Block3_", "bigblock4_1.x", "floor_moss.jpg",
+     "ground_moss.jpg"},
 };
+
+// A whole number from a cell, the same on every run, for choosing among looks.
+uint32_t cellHash(int level, int row, int column) {
+    uint32_t h = static_cast<uint32_t>(level * 7919 + row * 131 + column * 977);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+// Big blocks in the looks of the walls (the metal one comes with the meshes):
+// 20 x 16 x 20, the walls' side texture on the sides and their top on top.
+void writeBigBlocks(DataTree& tree) {
+    const struct {
+        const char* name;
+        const char* side;
+        const char* top;
+    } looks[] = {{"bigblock2_1.x", "wall_stone.jpg", "wall_stone_top.jpg"},
+                 {"bigblock3_1.x", "wall_brick.jpg", "wall_brick_top.jpg"},
+                 {"bigblock4_1.x", "wall_hedge.jpg", "wall_hedge_top.jpg"}};
+    for (const auto& look : looks) {
+        Geometry g;
+        Material side, top;
+        side.texture = look.side;
+        top.texture = look.top;
+        g.addMaterial(side);
+        g.addMaterial(top);
+        g.material = 0;
+        addBox(g, Xf::translate({0, 8, 0}) * Xf::scale({20, 16, 20}), UvRect{0, 0, 2, 1.6f},
+               UvRect{0, 0, 1, 1});
+        for (Triangle& t : g.triangles)
+            if (g.vertices[t.a].normal.y > 0.5f) t.material = 1;
+        tree.writeMesh("xfiles/" + std::string(look.name), g);
+    }
+}
 
 const Theme& themeOf(int level) {
     return kThemes[((level - 1) / 8) % 4];
@@ -49,7 +90,7 @@ void writeSurfaces(DataTree& tree) {
         return img;
     }());
     tree.writeImage("xfiles/floor_moss.jpg", [] {
-        Image img = rock(128, 128, hex(0x7a9a58), hex(0x3a5428), 631);
+        Image img = rock(128, 128, hex(0x9aba78), hex(0x56763a), 631);
         return img;
     }());
     tree.writeImage("xfiles/ground_stone.jpg", rock(128, 128, hex(0x505868), hex(0x262a34), 641));
@@ -81,14 +122,15 @@ std::string number(float v) {
     return buf;
 }
 
-// One record of a placement list: upright, unturned, unscaled.
-std::string placementLine(const std::string& name, V3 at, bool flipBook) {
+// One record of a placement list: upright and unturned.
+std::string placementLine(const std::string& name, V3 at, bool flipBook, float height = 1) {
     lf::Placement p;
     p.name = name;
     p.position = {at.x, at.y, at.z};
     p.right = {1, 0, 0};
     p.forward = {0, 0, 1};
     p.up = {0, 1, 0};
+    p.scale = {1, height, 1};
     float f[lf::PLACEMENT_NUMBERS];
     lf::placementToNumbers(p, flipBook, f);
     std::string line = name;
@@ -151,7 +193,11 @@ void writeLevel(DataTree& tree, const LevelMap& map) {
             if (s == WALL_SYMBOL) {
                 bool border =
                     row == 0 || column == 0 || row == grid.rows - 1 || column == grid.columns - 1;
-                walls += placementLine(border ? theme.borderWall : theme.wall, at, false);
+                bool accent = !border && cellHash(n, row, column) % 9 == 0;
+                walls += placementLine(border   ? theme.borderWall
+                                       : accent ? theme.accentWall
+                                                : theme.wall,
+                                       at, false);
             } else if (s == BLOCK_SYMBOL) {
                 // Stones among the theme's blocks, chosen by the cell.
                 int pick = (row * 7 + column * 3) % 7;
@@ -162,8 +208,12 @@ void writeLevel(DataTree& tree, const LevelMap& map) {
             }
         }
     std::string bigBlocks;
+    // Big blocks of a few heights, so that the masses between the corridors
+    // do not read as one flat slab.
+    const float heights[4] = {1, 1.25f, 0.85f, 1.1f};
     for (V3 at : bigBlockPlaces(map, grid))
-        bigBlocks += placementLine("bigblock1_1.x", at, false);
+        bigBlocks += placementLine(theme.bigBlock, at, false,
+                                   heights[cellHash(n, int(at.x), int(at.z)) % 4]);
 
     tree.writeText(treePath(lf::WALLS_FILE, n), walls);
     if (!blocks.empty()) tree.writeText(treePath(lf::BLOCKS_FILE, n), blocks);
@@ -184,8 +234,9 @@ std::vector<float> tuningValues() {
     auto byDifficulty = [&](int first, float d1, float d2, float d3, float d4) {
         v[first] = d1, v[first + 1] = d2, v[first + 2] = d3, v[first + 3] = d4;
     };
-    // Monster speeds by model: the first kinds are slow, kind 5 is the quickest.
-    const float speeds[6] = {12, 15, 17, 19, 23, 16};
+    // Monster speeds by model: the first kinds are slow, kind 5 is the quickest;
+    // at the hardest difficulty every kind stays below the hero's 30.
+    const float speeds[6] = {12, 15, 17, 19, 21, 16};
     for (int i = 0; i < 6; ++i)
         v[t::MONSTER_SPEED + i] = speeds[i];
     v[t::MONSTER_SPEED_FACTOR] = 1.1f, v[t::MONSTER_SPEED_FACTOR + 1] = 1.2f;
@@ -245,6 +296,7 @@ std::string softLightText() {
 
 void writeLevels(DataTree& tree) {
     writeSurfaces(tree);
+    writeBigBlocks(tree);
     for (const LevelMap& map : levelMaps())
         writeLevel(tree, map);
     tree.writeText(treePath(lf::TUNING_FILE, 0), tuningText());

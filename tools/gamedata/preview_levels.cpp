@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image_files.h"
+#include "level_maps.h"
 #include "raster.h"
 #include "text.h"
 #include "world/level_format.h"
@@ -118,10 +119,11 @@ void writeLevelMaps(const std::map<std::string, std::string>& texts, const std::
         int x = static_cast<int>(i % columns) * box,
             y = static_cast<int>(i / columns) * (box + caption);
         drawImage(sheet, map, x + (box - map.width()) / 2, y + (box - map.height()) / 2);
-        face.drawCentred(sheet,
-                         "level " + std::to_string(n) + "   " + std::to_string(g.rows) + " x " +
-                             std::to_string(g.columns),
-                         x + box / 2.0f, y + box + 14.0f, 13, solid(hex(0xd0d0d0)));
+        std::string caption = std::to_string(n) + ". ";
+        for (const LevelMap& m : levelMaps())
+            if (m.number == n) caption += m.title + "   ";
+        caption += std::to_string(g.rows) + " x " + std::to_string(g.columns);
+        face.drawCentred(sheet, caption, x + box / 2.0f, y + box + 14.0f, 13, solid(hex(0xd0d0d0)));
     }
     std::filesystem::create_directories(folder);
     Bytes png = encodePng(sheet, false);
