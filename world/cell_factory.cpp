@@ -125,14 +125,15 @@ constexpr FactoryRow FACTORY_ROWS[] = {
 // teleporters carry the partner's code, the last in list order wins.
 void pairTeleporters(World& w) {
     for (LevelObject* object : w.levelObjects) {
-        if (object->kind != KIND_TELEPORTER) continue;
-        const int32_t partnerCode =
-            object->cellCode % 2 == 0 ? object->cellCode - 1 : object->cellCode + 1;
-        Teleporter* partner = nullptr;
+        auto* teleporter = dynamic_cast<Teleporter*>(object);
+        if (!teleporter) continue;
+        const int32_t code = teleporter->cellCode;
+        const int32_t partnerCode = code % 2 == 0 ? code - 1 : code + 1;
+        teleporter->partner = nullptr;
         for (LevelObject* other : w.levelObjects)
-            if (other->kind == KIND_TELEPORTER && other->cellCode == partnerCode)
-                partner = static_cast<Teleporter*>(other);
-        static_cast<Teleporter*>(object)->partner = partner;
+            if (auto* candidate = dynamic_cast<Teleporter*>(other);
+                candidate && candidate->cellCode == partnerCode)
+                teleporter->partner = candidate;
     }
 }
 
@@ -149,6 +150,6 @@ void World::createLevelObjects() {
                     factoryRow.make(*this, r, c);
             }
     pairTeleporters(*this);
-    for (LevelObject* object : levelObjects)
-        if (object->kind == KIND_LIGHTNING_BALL) static_cast<LightningBall*>(object)->findEnds();
+    for (LightningBall* ball : lightningBalls)
+        ball->findEnds();
 }

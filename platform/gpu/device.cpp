@@ -118,6 +118,7 @@ Device::~Device() {
     SDL_DelEventWatch(watchEvents, this);
     if (context_) {
         makeCurrent();
+        pending_.count = 0;
         state_.unbindAll();
         for (Texture* t : textures_)
             t->detach();
@@ -131,6 +132,10 @@ Device::~Device() {
 }
 
 void Device::forgetTexture(Texture* texture) {
+    // Draws that wait may use its GL name, and a new texture may take its address.
+    flushDraws();
+    applied_.stagesKnown = 0;
+    dirty_ |= kDirtyStages;
     textures_.erase(std::remove(textures_.begin(), textures_.end(), texture), textures_.end());
 }
 
@@ -215,6 +220,7 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
     bool depth = p.EnableAutoDepthStencil;
     if (depth && !isDepthFormat(p.AutoDepthStencilFormat)) return D3DERR_INVALIDCALL;
     makeCurrent();
+    flushDraws();
     if (!makeBackBuffer(p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat, depth))
         return D3DERR_OUTOFVIDEOMEMORY;
     if (p.BackBufferCount == 0) p.BackBufferCount = 1;
@@ -225,8 +231,7 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
     params_ = p;
     hasDepth_ = depth;
     state_.setDefaults(depth);
-    dirty_ = kDirtyAll;
-    lastMode_ = -1;
+    forgetAppliedState();
     inScene_ = false;
     return D3D_OK;
 }
@@ -325,6 +330,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         ((flags & D3DCLEAR_STENCIL) && !stencilBuffer))
         return D3DERR_INVALIDCALL;
     makeCurrent();
+    flushDraws();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
     if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
@@ -336,6 +342,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     glClearStencil(GLint(stencil));
     glDepthMask(GL_TRUE); // clearing ignores the depth-write state
     dirty_ |= kDirtyDepth;
+    applied_.known &= ~kDirtyDepth;
     if (count == 0 || !rects) {
         glDisable(GL_SCISSOR_TEST);
         glClear(mask);
@@ -425,6 +432,7 @@ static D3DMATRIX* transformSlot(DeviceState& s, D3DTRANSFORMSTATETYPE type) {
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix) {
     D3DMATRIX* slot = transformSlot(state_, type);
     if (!slot || !matrix) return D3DERR_INVALIDCALL;
+    if (std::memcmp(slot, matrix, sizeof *slot) == 0) return D3D_OK;
     *slot = *matrix;
     dirty_ |= kDirtyTransforms;
     if (type == D3DTS_VIEW) dirty_ |= kDirtyLights; // lights are placed in view space
@@ -440,6 +448,7 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) {
 
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
     if (!material) return D3DERR_INVALIDCALL;
+    if (std::memcmp(&state_.material, material, sizeof *material) == 0) return D3D_OK;
     state_.material = *material;
     dirty_ |= kDirtyLighting;
     return D3D_OK;
@@ -454,8 +463,10 @@ HRESULT Device::GetMaterial(D3DMATERIAL8* material) {
 HRESULT Device::SetLight(DWORD index, const D3DLIGHT8* light) {
     if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL)
         return D3DERR_INVALIDCALL;
-    state_.lights[index].light = *light;
-    dirty_ |= kDirtyLights;
+    auto [it, added] = state_.lights.try_emplace(index);
+    if (!added && std::memcmp(&it->second.light, light, sizeof *light) == 0) return D3D_OK;
+    it->second.light = *light;
+    if (it->second.enabled) dirty_ |= kDirtyLights; // lights that are off are not drawn with
     return D3D_OK;
 }
 
@@ -476,6 +487,7 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
         slot.light.Direction = {0, 0, 1};
         it = state_.lights.emplace(index, slot).first;
     }
+    if (it->second.enabled == (enable != FALSE)) return D3D_OK;
     it->second.enabled = enable != FALSE;
     dirty_ |= kDirtyLights;
     return D3D_OK;
@@ -562,6 +574,7 @@ static void readPixelsTopFirst(UINT width, UINT height, std::vector<uint32_t>& a
 bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
     if (!framebuffer_) return false;
     makeCurrent();
+    flushDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     width = width_;
     height = height_;
@@ -569,8 +582,15 @@ bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& heig
     return true;
 }
 
+void Device::finish() {
+    makeCurrent();
+    flushDraws();
+    glFinish();
+}
+
 bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
     makeCurrent();
+    flushDraws();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -595,6 +615,20 @@ bool readBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT&
 bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width, UINT& height) {
     auto* own = dynamic_cast<Device*>(device);
     return own && own->readWindow(argb, width, height);
+}
+
+bool drawStats(IDirect3DDevice8* device, DrawStats& stats) {
+    auto* own = dynamic_cast<Device*>(device);
+    if (!own) return false;
+    stats = own->stats();
+    return true;
+}
+
+bool finishFrame(IDirect3DDevice8* device) {
+    auto* own = dynamic_cast<Device*>(device);
+    if (!own) return false;
+    own->finish();
+    return true;
 }
 
 } // namespace gpu

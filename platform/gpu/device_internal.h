@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gpu/d3d8.h"
+#include "platform/gpu/draw_stats.h"
 #include "platform/gpu/gl.h"
 
 namespace gpu {
@@ -140,6 +141,37 @@ struct DeviceState {
     void unbindAll();
 };
 
+// What the GL state was last made from, group by group: a marked group whose
+// inputs are the same as these is not applied again.
+struct AppliedState {
+    uint32_t known = 0; // Dirty groups whose record below holds
+    DWORD render[RENDER_STATE_COUNT] = {};
+    int mode = -1; // of the draw the record was made for
+    D3DMATERIAL8 material{};
+    D3DMATRIX projection{}, view{}, world{};
+    uint32_t stagesKnown = 0; // one bit per stage
+    DWORD stage[STAGE_COUNT][STAGE_STATE_COUNT] = {};
+    IDirect3DBaseTexture8* textures[STAGE_COUNT] = {};
+    bool stageOn[STAGE_COUNT] = {};
+    DWORD factor[STAGE_COUNT] = {}; // the texture factor
+};
+
+// Consecutive draws made with the same state, waiting to be drawn as one:
+// vertices (and indices, made to count from the first vertex) are copied in
+// order; strips and fans keep one range each.
+struct PendingDraws {
+    int count = 0; // draws joined; 0 when nothing waits
+    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+    DWORD fvf = 0;
+    UINT stride = 0;
+    bool indexed = false;
+    UINT vertexCount = 0;
+    std::vector<BYTE> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<GLint> firsts;  // strips and fans: first vertex or index of each
+    std::vector<GLsizei> sizes; // and its count
+};
+
 // Groups of GL state, re-applied at the next draw when marked.
 enum Dirty : uint32_t {
     kDirtyDepth = 1u << 0,
@@ -221,6 +253,15 @@ class Device final : public IDirect3DDevice8 {
     // What the last Present put into the window, the same way.
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
 
+    // Returns when every command so far has been carried out.
+    void finish();
+    // Draws what waits to be joined with further draws.
+    void flushDraws();
+    const DrawStats& stats() {
+        flushDraws();
+        return stats_;
+    }
+
     void forgetTexture(Texture* texture);
 
   private:
@@ -236,14 +277,26 @@ class Device final : public IDirect3DDevice8 {
     // Drawing (draw.cpp).
     HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* vertices, UINT stride,
                  UINT vertexCount, const uint16_t* indices);
+    static int drawMode(const VertexLayout& layout);
+    // True when a draw with this layout needs GL state other than the one applied.
+    bool stateDiffers(const VertexLayout& layout);
+    bool groupDiffers(uint32_t group, int mode) const;
+    bool transformsDiffer(int mode) const;
+    bool stageDiffers(int stage, bool on) const;
     void applyState(const VertexLayout& layout);
+    void rememberGroup(uint32_t group);
+    // GL state was changed behind the record: everything is applied afresh.
+    void forgetAppliedState();
+    bool joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed) const;
+    void queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
+                   UINT vertexCount, const uint16_t* indices);
     void applyDepth();
     void applyBlend();
     void applyAlphaTest();
     void applyRaster();
     void applyFog(bool pretransformed);
     void applyLighting(const VertexLayout& layout);
-    void applyTransforms(bool pretransformed);
+    void applyTransforms(bool pretransformed, int mode);
     void applyLights();
     int applyStages();
     void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
@@ -253,6 +306,9 @@ class Device final : public IDirect3DDevice8 {
     bool initPresent();
     void freePresent();
     void presentToWindow();
+    void drawThroughRamp(bool oneToOne);
+    void uploadGammaRamp();
+    bool gammaIsIdentity() const;
 
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
@@ -276,9 +332,12 @@ class Device final : public IDirect3DDevice8 {
 
     DeviceState state_;
     uint32_t dirty_ = kDirtyAll;
-    int lastMode_ = -1; // pretransformed, diffuse and normal of the last draw
+    AppliedState applied_;
+    PendingDraws pending_;
+    DrawStats stats_;
     int activeUnits_ = 0;
     std::vector<float> positions_; // pre-transformed positions of one draw
+    std::vector<const void*> rangeStarts_;
     std::vector<Texture*> textures_;
 };
 

@@ -15,5 +15,8 @@ bool readBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT&
                     UINT& height);
 // What the last Present put into the window, the same way.
 bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width, UINT& height);
+// Waits until everything asked of the device so far is drawn and presented;
+// false when the device is not one of this platform's.
+bool finishFrame(IDirect3DDevice8* device);
 
 } // namespace gpu

@@ -35,7 +35,9 @@ class GameFlowTest : public ScreensTest {
         gameFlow.reloadAll = [] {
             ++reloads.calls;
             reloads.level = world.currentLevel;
-            // As the application's reload: the menu rebuilt, a fresh hero.
+            // As the application's reload: every screen cleared (the one whose
+            // handler called it among them), a fresh hero, the menu rebuilt.
+            clearScreens();
             world.heroes.clear();
             world.heroes.emplace();
             showMainMenu();

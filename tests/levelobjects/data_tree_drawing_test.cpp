@@ -73,7 +73,7 @@ std::string kindName(LevelObject* object) {
     case KIND_TELEPORTER:
         return "teleporter";
     case KIND_ELECTRO_BLOCK:
-        return static_cast<ElectroBlock*>(object)->partner ? "barrier" : "";
+        return dynamic_cast<ElectroBlock*>(object)->partner ? "barrier" : "";
     case KIND_ELECTRIC_TRAP:
         return "electric trap";
     case KIND_THORNS:
@@ -108,7 +108,7 @@ Vec3 showing(LevelObject* object) {
         break;
     case KIND_ELECTRO_BLOCK: {
         phase(0.25f);
-        const auto& cells = static_cast<ElectroBlock*>(object)->beamCells;
+        const auto& cells = dynamic_cast<ElectroBlock&>(*object).beamCells;
         const Vec3& middle = cells[cells.size() / 2];
         at = world.cellToWorld(int(middle.x), int(middle.z));
         break;

@@ -16,8 +16,8 @@ std::map<char, int> teleporterCodes() {
 
 Teleporter* teleporterOn(int row, int column) {
     for (LevelObject* object : world.levelObjects)
-        if (object->kind == KIND_TELEPORTER && object->row == row && object->column == column)
-            return static_cast<Teleporter*>(object);
+        if (auto* t = dynamic_cast<Teleporter*>(object); t && t->row == row && t->column == column)
+            return t;
     return nullptr;
 }
 

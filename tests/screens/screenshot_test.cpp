@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/gpu/read_back.h"
+#include "screens/game_flow_screens.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
@@ -144,6 +145,23 @@ TEST_F(ScreenshotTest, EveryMenuScreenDrawsWithItsCaptions) {
     }
     showTip(1);
     checkCurrentScreen();
+    // The game-flow screens; the dialogs over the screens they stand on.
+    gameApp.brightnessByte = 255;
+    gameApp.soundVolumeByte = gameApp.musicVolumeByte = 100;
+    void (*gameFlowBuilders[])() = {
+        showSettings,   showDifficultyDialog, showComicPage1,
+        showComicPage2, showComicPage3,       showLoadGame,
+        showSaveGame,   askOverwrite,         [] { showGameSaved(true); },
+    };
+    for (auto build : gameFlowBuilders) {
+        if (build == showDifficultyDialog) showMainMenu();
+        build();
+        checkCurrentScreen();
+    }
+    if (fromDataTree) {
+        showLevelComplete(); // the tally's models are the tree's
+        checkCurrentScreen();
+    }
     // The name entry over the high scores (the main menu replaces it at a
     // score of 0, so it is made current by hand).
     showEnterName(1);

@@ -254,7 +254,7 @@ void Bullet::burstCell() {
     if (objectIndex != NO_INDEX) {
         LevelObject* object = world.levelObjects[objectIndex];
         if (object->kind == KIND_GUN) world.score += 100;
-        if (object->kind == KIND_EXPLOSIVE_BOX) static_cast<ExplosiveBox*>(object)->blast();
+        if (auto* box = dynamic_cast<ExplosiveBox*>(object)) box->blast();
         world.removeLevelObject(objectIndex);
     }
     if (blockIndex != NO_INDEX) world.removeBlock(blockIndex);

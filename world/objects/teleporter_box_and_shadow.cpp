@@ -123,8 +123,7 @@ void ExplosiveBox::blast() {
                 const int32_t index = world.levelObjectIndexAt(r, c);
                 if (index != NO_INDEX) {
                     LevelObject* other = world.levelObjects[static_cast<size_t>(index)];
-                    if (other->kind == KIND_EXPLOSIVE_BOX)
-                        static_cast<ExplosiveBox*>(other)->lightFuse();
+                    if (auto* box = dynamic_cast<ExplosiveBox*>(other)) box->lightFuse();
                 }
             }
             for (Monster* monster : world.monsters)
