@@ -29,7 +29,8 @@ struct Quad {
 
 // A text .x mesh of separate quads (two triangles each) with their own texture
 // corners; the corners are given in world axes (the file's y and z are
-// exchanged on loading).
+// exchanged on loading, and each face's first two corners with them), wound
+// so that a quad whose corners turn from +x toward +z faces up.
 std::string quadsMeshText(const std::vector<Quad>& quads, const std::string& texture) {
     std::ostringstream x;
     auto separator = [](bool last) { return last ? ";" : ","; };
@@ -44,8 +45,8 @@ std::string quadsMeshText(const std::vector<Quad>& quads, const std::string& tex
     x << faces << ";\n";
     for (size_t q = 0; q < quads.size(); ++q) {
         size_t a = q * 4;
-        x << "3;" << a << "," << a + 2 << "," << a + 1 << ";,\n";
-        x << "3;" << a << "," << a + 3 << "," << a + 2 << ";" << separator(q + 1 == quads.size())
+        x << "3;" << a << "," << a + 1 << "," << a + 2 << ";,\n";
+        x << "3;" << a << "," << a + 2 << "," << a + 3 << ";" << separator(q + 1 == quads.size())
           << "\n";
     }
     const char* corners[4] = {"0.0;0.0;", "1.0;0.0;", "1.0;1.0;", "0.0;1.0;"};
@@ -127,7 +128,8 @@ class ProbeScene {
         camera_.up = Vec3(0, std::cos(angle), -std::sin(angle));
         camera_.right = camera_.up.cross(camera_.forward);
         D3DLIGHT8 light;
-        setupLight(light, D3DLIGHT_DIRECTIONAL, 0.3f, 1, 0.2f); // lights the floor's side
+        // The reference's light at (0.3, 1, 0.2) shines down along the opposite.
+        setupLight(light, D3DLIGHT_DIRECTIONAL, -0.3f, -1, -0.2f);
         device_->SetLight(0, &light);
         device_->LightEnable(0, TRUE);
         D3DMATERIAL8 material; // GL's default material

@@ -14,7 +14,7 @@ class MeshTest : public GfxDeviceTest {
     void SetUp() override {
         GfxDeviceTest::SetUp();
         if (IsSkipped()) return;
-        for (const char* name : {"swap.x", "materials.x", "roof.x"})
+        for (const char* name : {"swap.x", "materials.x", "roof.x", "facing.x"})
             folder.copy(GFX_FIXTURES + name, std::string("xfiles/") + name);
         writeTga("xfiles/red.tga", 4, 4, solid(0xffff0000));
         writeBmp("xfiles/green.bmp", 4, 4, solid(0xff00ff00));
@@ -122,6 +122,37 @@ TEST_F(MeshTest, DuplicatedVerticesShareTheAveragedNormal) {
     // The average of two perpendicular unit normals, not renormalised.
     EXPECT_NEAR(ridgeNormals[0].length(), std::sqrt(0.5f), 1e-4);
     EXPECT_NEAR(std::fabs(ridgeNormals[0].z), std::sqrt(0.5f), 1e-4);
+}
+
+// Normals come from the winding: the outside of a face as the file winds it
+// is the side a light travelling onto it lights.
+TEST_F(MeshTest, ComputedNormalsFaceTheWoundOutsideAndCatchTheLight) {
+    Mesh mesh = loaded("facing.x");
+    {
+        MeshBuffers buffers(mesh.d3dMesh, D3DLOCK_READONLY);
+        ASSERT_TRUE(buffers.locked());
+        for (size_t i = 0; i < buffers.vertexCount; ++i)
+            EXPECT_EQ(buffers.vertices[i].normal, Vec3(0, 0, -1)) << i;
+    }
+    struct Case {
+        float directionZ;
+        int green;
+    };
+    for (Case c : {Case{1, 255}, Case{-1, 0}}) {
+        beginTestFrame(device);
+        D3DLIGHT8 light{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = {1, 1, 1, 0};
+        light.Direction = {0, 0, c.directionZ};
+        device->SetLight(0, &light);
+        device->LightEnable(0, TRUE);
+        D3DMATERIAL8 white{}; // meshes draw with the device's material
+        white.Diffuse = {1, 1, 1, 1};
+        device->SetMaterial(&white);
+        mesh.render();
+        Pixels pixels(device);
+        EXPECT_EQ(greenOf(pixels.atFraction(0.5f, 0.5f)), c.green) << c.directionZ;
+    }
 }
 
 TEST_F(MeshTest, OneFileIsOneCacheRecordSharedByItsInstances) {
