@@ -137,3 +137,22 @@ TEST(MessageBox, NoDisplayWithoutADriverOrDisplayVariable) {
     ::setenv("DISPLAY", ":0", 1);
     EXPECT_FALSE(os::hasDisplay());
 }
+
+// Full screen covers the display even where no window manager acts on the
+// request; leaving it gives back the windowed size.
+TEST_F(HeadlessWindow, FullScreenCoversTheDisplayAndLeavingItRestoresTheWindow) {
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
+    os::setFullScreen(window, true);
+    EXPECT_TRUE(os::isFullScreen(window));
+    int w = 0, h = 0;
+    os::getClientSize(window, w, h);
+    EXPECT_EQ(w, bounds.w);
+    EXPECT_EQ(h, bounds.h);
+
+    os::setFullScreen(window, false);
+    EXPECT_FALSE(os::isFullScreen(window));
+    os::getClientSize(window, w, h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 300);
+}
