@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/options.h"
+#include "gfx/texture_cache.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 
@@ -599,6 +600,7 @@ HRESULT Application::resetDevice() {
     HRESULT result = releaseResources();
     if (FAILED(result)) return result;
     result = device->Reset(&presentParams);
+    forgetCurrentTexture(); // the device has unbound every texture
     if (FAILED(result)) return result;
     readBackBufferDesc();
     result = restoreResources();

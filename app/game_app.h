@@ -38,7 +38,6 @@ class GameApp : public Application {
   private:
     void setProjection(float nearPlane, float farPlane);
     void setMaterialAndStates(DWORD fogColour, float fogStart, float fogEnd);
-    void loadSoundEffects();
 };
 
 extern GameApp gameApp;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-ObjectFrame camera;
+constinit ObjectFrame camera;
 
 void Matrix4d::clear() {
     for (auto& row : m)

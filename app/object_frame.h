@@ -19,8 +19,9 @@ struct Matrix4d {
 
 struct ObjectFrame {
     uint8_t visible = 0; // the owner's drawn flag
-    uint8_t active = 0;  // cleared by owners when the object leaves play
-    Vec3 forward, up, right;
+    uint8_t active = 1;  // cleared by owners when the object leaves play
+    // As reset() leaves them.
+    Vec3 forward{0, 0, 1}, up{0, 1, 0}, right{1, 0, 0};
     Vec3 position;
     float cruiseSpeed = 0; // the owner's own base speed; never read here
     float moveDamping = 0;
@@ -32,7 +33,7 @@ struct ObjectFrame {
     Matrix4d orientationMatrix;
     Matrix4d alignMatrix;
 
-    ObjectFrame() { reset(); }
+    constexpr ObjectFrame() = default;
 
     // Keeps moveSpeed, visible and the two matrices.
     void reset();

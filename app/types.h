@@ -10,7 +10,7 @@ struct Vec3 {
     float x = 0, y = 0, z = 0;
 
     Vec3() = default;
-    Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
     Vec3& set(float x_, float y_, float z_);
     void clear() { x = y = z = 0; }

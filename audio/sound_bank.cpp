@@ -51,7 +51,7 @@ void SoundBank::load(const std::string& fileName) {
     if (os::isSafeRelativePath(fileName))
         device->createSoundSet(os::joinPath("sound", fileName),
                                DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME,
-                               DS3DALG_DEFAULT, buffersPerEffect, &set);
+                               DS3DALG_DEFAULT, BUFFERS_PER_EFFECT, &set);
     names.push_back(fileName);
     sets.push_back(std::move(set));
 }

@@ -24,7 +24,7 @@ void stopPlayingChannels();
 
 class SoundBank {
   public:
-    static constexpr DWORD buffersPerEffect = 10;
+    static constexpr DWORD BUFFERS_PER_EFFECT = 10;
 
     // Opens the sound device (stereo, 22050 Hz, 16 bits) and places the
     // listener; on failure audio is off and the error is answered.

@@ -6,7 +6,7 @@
 #include <thread>
 
 // A lost buffer is tried this many times, 10 ms apart, before its playback is skipped.
-constexpr int restoreAttempts = 20;
+constexpr int RESTORE_ATTEMPTS = 20;
 
 SoundSet::SoundSet(std::vector<IDirectSoundBuffer8*> buffers, uint32_t size,
                    std::unique_ptr<WaveReader> wave)
@@ -55,7 +55,7 @@ HRESULT SoundSet::restoreBuffer(IDirectSoundBuffer8* buffer, bool* restored) {
     HRESULT hr = buffer->GetStatus(&status);
     if (FAILED(hr)) return hr;
     if (!(status & DSBSTATUS_BUFFERLOST)) return S_OK;
-    for (int attempt = 0; attempt < restoreAttempts; ++attempt) {
+    for (int attempt = 0; attempt < RESTORE_ATTEMPTS; ++attempt) {
         hr = buffer->Restore();
         if (hr != DSERR_BUFFERLOST) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

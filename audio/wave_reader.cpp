@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/wave_format.h"
 #include "platform/bytes.h"
 #include "platform/os/files.h"
 
@@ -39,9 +40,9 @@ HRESULT WaveReader::openLoaded() {
 // A chunk whose size reaches past `end` ends the search unfound.
 bool WaveReader::findChunk(const char* id, size_t from, size_t end, Chunk& found) const {
     size_t pos = from;
-    while (pos <= end && end - pos >= 8) {
-        uint32_t size = readLe32(&file_[pos + 4]);
-        size_t start = pos + 8;
+    while (pos <= end && end - pos >= wav::CHUNK_HEADER_SIZE) {
+        uint32_t size = readLe32(&file_[pos + wav::CHUNK_SIZE]);
+        size_t start = pos + wav::CHUNK_HEADER_SIZE;
         if (size > end - start) return false;
         if (std::memcmp(&file_[pos], id, 4) == 0) {
             found = {start, size};
@@ -55,27 +56,32 @@ bool WaveReader::findChunk(const char* id, size_t from, size_t end, Chunk& found
 HRESULT WaveReader::readHeader() {
     format_ = {};
     formatExtra_.clear();
-    if (file_.size() < 12 || std::memcmp(file_.data(), "RIFF", 4) != 0) return E_FAIL;
-    uint32_t riffSize = readLe32(&file_[4]);
-    if (riffSize < 4 || riffSize > file_.size() - 8) return E_FAIL;
-    if (std::memcmp(&file_[8], "WAVE", 4) != 0) return E_FAIL;
-    riffChunk_ = {8, riffSize};
+    if (file_.size() < wav::RIFF_HEADER_SIZE || std::memcmp(file_.data(), wav::RIFF_ID, 4) != 0)
+        return E_FAIL;
+    uint32_t riffSize = readLe32(&file_[wav::RIFF_SIZE]);
+    if (riffSize < 4 || riffSize > file_.size() - wav::CHUNK_HEADER_SIZE) return E_FAIL;
+    if (std::memcmp(&file_[wav::RIFF_FORM], wav::WAVE_ID, 4) != 0) return E_FAIL;
+    riffChunk_ = {wav::CHUNK_HEADER_SIZE, riffSize};
 
     Chunk fmt;
-    if (!findChunk("fmt ", 12, 8 + size_t{riffSize}, fmt) || fmt.size < 16) return E_FAIL;
+    if (!findChunk(wav::FORMAT_ID, wav::RIFF_HEADER_SIZE, wav::CHUNK_HEADER_SIZE + size_t{riffSize},
+                   fmt) ||
+        fmt.size < wav::PCM_FORMAT_SIZE)
+        return E_FAIL;
     const uint8_t* p = file_.data() + fmt.offset;
     WAVEFORMATEX f{};
-    f.wFormatTag = readLe16(p);
-    f.nChannels = readLe16(p + 2);
-    f.nSamplesPerSec = readLe32(p + 4);
-    f.nAvgBytesPerSec = readLe32(p + 8);
-    f.nBlockAlign = readLe16(p + 12);
-    f.wBitsPerSample = readLe16(p + 14);
+    f.wFormatTag = readLe16(p + wav::FORMAT_TAG);
+    f.nChannels = readLe16(p + wav::FORMAT_CHANNELS);
+    f.nSamplesPerSec = readLe32(p + wav::FORMAT_RATE);
+    f.nAvgBytesPerSec = readLe32(p + wav::FORMAT_BYTE_RATE);
+    f.nBlockAlign = readLe16(p + wav::FORMAT_BLOCK_ALIGN);
+    f.wBitsPerSample = readLe16(p + wav::FORMAT_BITS);
     if (f.wFormatTag != WAVE_FORMAT_PCM) {
-        if (fmt.size < 18) return E_FAIL;
-        f.cbSize = readLe16(p + 16);
-        if (f.cbSize > fmt.size - 18) return E_FAIL;
-        formatExtra_.assign(p + 18, p + 18 + f.cbSize);
+        if (fmt.size < wav::EXTENDED_FORMAT_SIZE) return E_FAIL;
+        f.cbSize = readLe16(p + wav::FORMAT_EXTRA_SIZE);
+        if (f.cbSize > fmt.size - wav::EXTENDED_FORMAT_SIZE) return E_FAIL;
+        formatExtra_.assign(p + wav::EXTENDED_FORMAT_SIZE,
+                            p + wav::EXTENDED_FORMAT_SIZE + f.cbSize);
     }
     format_ = f;
     return S_OK;
@@ -83,7 +89,8 @@ HRESULT WaveReader::readHeader() {
 
 HRESULT WaveReader::rewind() {
     if (!open_) return CO_E_NOTINITIALIZED;
-    if (!findChunk("data", riffChunk_.offset + 4, riffChunk_.offset + riffChunk_.size, dataChunk_))
+    if (!findChunk(wav::DATA_ID, riffChunk_.offset + 4, riffChunk_.offset + riffChunk_.size,
+                   dataChunk_))
         return E_FAIL;
     dataLeft_ = dataChunk_.size;
     return S_OK;

@@ -67,7 +67,7 @@ static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
     level.release();
-    spriteTextureCache.clear();
+    emptyTextureCaches();
     releaseMeshCache();
 }
 BENCHMARK(BM_LevelMeshAnd300Billboards)->Unit(benchmark::kMillisecond);

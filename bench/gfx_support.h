@@ -2,8 +2,11 @@
 // folder and image files, and generated grid meshes.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
@@ -49,4 +52,38 @@ inline std::string gridMeshText(int cells, float size, const std::string& textur
     x << "Material {\n1.0;1.0;1.0;1.0;;\n0.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n"
       << "TextureFilename { \"" << texture << "\"; }\n}\n}\n}\n";
     return x.str();
+}
+
+// Milliseconds per frame of the naive OpenGL reference drawing at that size,
+// run as its own program on the same driver; below 0 when it is not built or
+// does not run. Frame benchmarks report their time as a ratio to it, measured
+// in the same run, so that the load of a shared machine cancels out.
+inline double probeFrameMilliseconds(int width, int height) {
+#ifdef TOBRIK_PROBE_PROGRAM
+    std::string command = "SDL_VIDEODRIVER=offscreen '" + std::string(TOBRIK_PROBE_PROGRAM) + "' " +
+                          std::to_string(width) + " " + std::to_string(height);
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return -1;
+    std::string text;
+    char chunk[256];
+    while (size_t n = std::fread(chunk, 1, sizeof chunk, out))
+        text.append(chunk, n);
+    if (pclose(out) != 0) return -1;
+    // "<renderer>: 4.60 ms/frame at 800x600, cpu ..."
+    size_t unit = text.find(" ms/frame");
+    size_t start = text.rfind(": ", unit);
+    if (unit == std::string::npos || start == std::string::npos) return -1;
+    return std::stod(text.substr(start + 2, unit - start - 2));
+#else
+    (void)width;
+    (void)height;
+    return -1;
+#endif
+}
+
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }

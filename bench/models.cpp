@@ -10,50 +10,51 @@
 
 #include "app/game_app.h"
 #include "platform/gpu/d3dx8.h"
+#include "platform/gpu/read_back.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/model_builder.h"
 
 namespace {
 
-constexpr int kModels = 40, kBones = 20, kFrames = 30;
-constexpr int kRows = 26, kColumns = 21; // 25 strips of 40 triangles
+constexpr int MODELS = 40, BONES = 20, FRAMES = 30;
+constexpr int ROWS = 26, COLUMNS = 21; // 25 strips of 40 triangles
 
 // A tube of 1,000 triangles standing on a chain of bones that sway about x.
 mdl::Spec thousandTriangles() {
     mdl::Spec s;
-    s.bones.resize(kBones);
+    s.bones.resize(BONES);
     mdl::Sequence& idle = s.sequences.emplace_back();
     idle.frameRate = 15;
-    idle.frameCount = kFrames;
-    idle.blends.assign(1, std::vector<mdl::BoneAnimation>(kBones));
-    for (int b = 0; b < kBones; ++b) {
+    idle.frameCount = FRAMES;
+    idle.blends.assign(1, std::vector<mdl::BoneAnimation>(BONES));
+    for (int b = 0; b < BONES; ++b) {
         s.bones[b].parent = b - 1;
         s.bones[b].value[2] = b == 0 ? 0.0f : 2.0f;
         s.bones[b].scale[3] = 0.001f;
-        mdl::Run run{{}, kFrames};
-        for (int f = 0; f < kFrames; ++f)
+        mdl::Run run{{}, FRAMES};
+        for (int f = 0; f < FRAMES; ++f)
             run.values.push_back(static_cast<int16_t>(100 * std::sin(f * 0.2f + b * 0.3f)));
         idle.blends[0][b][3] = {run};
     }
     s.textures.resize(1);
 
     mdl::SubModel m;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            float a = 6.2831853f * c / (kColumns - 1);
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < COLUMNS; ++c) {
+            float a = 6.2831853f * c / (COLUMNS - 1);
             m.vertices.push_back({3 * std::cos(a), 3 * std::sin(a), 0});
             m.normals.push_back({std::cos(a), std::sin(a), 0});
-            auto bone = static_cast<uint8_t>(r * kBones / kRows);
+            auto bone = static_cast<uint8_t>(r * BONES / ROWS);
             m.vertexBones.push_back(bone);
             m.normalBones.push_back(bone);
         }
     mdl::Mesh& mesh = m.meshes.emplace_back();
-    mesh.normalCount = kRows * kColumns;
-    for (int r = 0; r + 1 < kRows; ++r) {
+    mesh.normalCount = ROWS * COLUMNS;
+    for (int r = 0; r + 1 < ROWS; ++r) {
         mdl::Strip& strip = mesh.strips.emplace_back();
-        for (int c = 0; c < kColumns; ++c)
+        for (int c = 0; c < COLUMNS; ++c)
             for (int row : {r + 1, r}) {
-                auto i = static_cast<int16_t>(row * kColumns + c);
+                auto i = static_cast<int16_t>(row * COLUMNS + c);
                 strip.vertices.push_back(
                     {i, i, static_cast<int16_t>(c), static_cast<int16_t>(row)});
             }
@@ -64,11 +65,11 @@ mdl::Spec thousandTriangles() {
 
 std::vector<Model> makeModels() {
     mdl::Files files = mdl::build(thousandTriangles());
-    std::vector<Model> models(kModels);
-    for (int i = 0; i < kModels; ++i) {
+    std::vector<Model> models(MODELS);
+    for (int i = 0; i < MODELS; ++i) {
         mdl::attach(models[i], files);
         models[i].setUp(static_cast<float>(i % 8) * 12 - 42, 0, static_cast<float>(i / 8) * 12);
-        models[i].frame = static_cast<float>(i % kFrames);
+        models[i].frame = static_cast<float>(i % FRAMES);
         models[i].enabled = 1;
     }
     return models;
@@ -90,7 +91,7 @@ void BM_PoseModels(benchmark::State& state) {
             benchmark::DoNotOptimize(m.writeMeshTriangles(0, triangles.data()));
         }
     }
-    state.counters["triangles"] = kModels * 1000;
+    state.counters["triangles"] = MODELS * 1000;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PoseModels)->Unit(benchmark::kMillisecond);
@@ -128,11 +129,11 @@ void BM_PoseAndDrawModels(benchmark::State& state) {
             }
             device->EndScene();
             UINT w = 0, h = 0;
-            device->readBackBuffer(pixels, w, h);
+            gpu::readBackBuffer(device, pixels, w, h);
         }
     }
     screen.close();
-    state.counters["triangles"] = kModels * 1000;
+    state.counters["triangles"] = MODELS * 1000;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PoseAndDrawModels)->Unit(benchmark::kMillisecond);

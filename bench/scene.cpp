@@ -11,11 +11,12 @@
 #include "gfx/vertex_formats.h"
 #include "platform/gpu/d3d8.h"
 #include "platform/gpu/d3dx8.h"
+#include "platform/gpu/read_back.h"
 #include "tests/support/headless_device.h"
 
 namespace {
 
-constexpr int kMeshes = 20, kTrianglesPerMesh = 100, kQuads = 500;
+constexpr int MESHES = 20, TRIANGLES_PER_MESH = 100, QUADS = 500;
 
 class Scene {
   public:
@@ -43,7 +44,7 @@ class Scene {
         device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
         device_->SetTexture(0, texture_);
         device_->SetVertexShader(MESH_VERTEX_FVF);
-        for (int i = 0; i < kMeshes; ++i) {
+        for (int i = 0; i < MESHES; ++i) {
             D3DXMATRIX turn, move, world;
             D3DXMatrixRotationY(&turn, float(i) * 0.05f);
             D3DXMatrixTranslation(&move, float(i % 5) * 30 - 60, float(i / 5) * 25 - 40, 150);
@@ -51,8 +52,8 @@ class Scene {
             device_->SetTransform(D3DTS_WORLD, &world);
             device_->SetStreamSource(0, mesh_, sizeof(MeshVertex));
             device_->SetIndices(indices_, 0);
-            device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, kTrianglesPerMesh * 3, 0,
-                                          kTrianglesPerMesh);
+            device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, TRIANGLES_PER_MESH * 3, 0,
+                                          TRIANGLES_PER_MESH);
         }
 
         D3DXMATRIX identity;
@@ -62,7 +63,7 @@ class Scene {
         device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
         device_->SetVertexShader(COLOURED_VERTEX_FVF);
-        for (int i = 0; i < kQuads; ++i) {
+        for (int i = 0; i < QUADS; ++i) {
             // Each billboard sets its own states, as the game's do.
             device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
             device_->SetRenderState(D3DRS_DESTBLEND, i % 2 ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
@@ -77,7 +78,7 @@ class Scene {
         }
         device_->EndScene();
         UINT w = 0, h = 0;
-        device_->readBackBuffer(pixels_, w, h);
+        gpu::readBackBuffer(device_, pixels_, w, h);
     }
 
   private:
@@ -102,7 +103,7 @@ class Scene {
     void makeMesh() {
         std::vector<MeshVertex> vertices;
         std::vector<uint16_t> indices;
-        for (int t = 0; t < kTrianglesPerMesh; ++t) {
+        for (int t = 0; t < TRIANGLES_PER_MESH; ++t) {
             float a0 = float(t) * 0.0628f, a1 = float(t + 1) * 0.0628f;
             float r = 10;
             MeshVertex centre{{0, 0, 0}, {0, 0, -1}, 0.5f, 0.5f};
@@ -165,7 +166,7 @@ void BM_SceneFrame(benchmark::State& state) {
     }
     for (auto _ : state)
         scene.drawFrame();
-    state.counters["triangles"] = kMeshes * kTrianglesPerMesh + kQuads * 2;
+    state.counters["triangles"] = MESHES * TRIANGLES_PER_MESH + QUADS * 2;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,8 @@
 #   lower one. app/ stands apart: its base (types, helpers, the context) is
 #   used by every layer, and the application includes every layer.
 # - Only platform/ includes SDL, OpenGL, libpng, libjpeg, zlib or FreeType
-#   headers among the game's folders, the benchmarks and the fuzz targets.
+#   headers among the game's folders and the fuzz targets; the benchmarks
+#   (like the tests) may include SDL, to push events, and link it themselves.
 # - Only platform/ and the tests include platform internals (*_internal.h and
 #   platform/gpu/gl.h).
 # - The game's folders include nothing from tests/, bench/, fuzz/ or tools/;
@@ -46,7 +47,8 @@ foreach(file ${sources})
   foreach(text ${lines})
     if(text MATCHES "<([^>]+)>")
       set(header ${CMAKE_MATCH_1})
-      if(header MATCHES "${system_libraries}" AND NOT folder STREQUAL "platform")
+      if(header MATCHES "${system_libraries}" AND NOT folder STREQUAL "platform"
+         AND NOT (folder STREQUAL "bench" AND header MATCHES "^SDL"))
         report(${file} "<${header}> belongs to the platform layer")
       endif()
       continue()

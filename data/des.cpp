@@ -6,37 +6,37 @@ namespace {
 
 // Permutation tables: entry i names the input bit (1 = most significant)
 // that becomes output bit i + 1.
-const uint8_t initialPermutation[64] = {
+const uint8_t INITIAL_PERMUTATION[64] = {
     58, 50, 42, 34, 26, 18, 10, 2,  60, 52, 44, 36, 28, 20, 12, 4,  62, 54, 46, 38, 30, 22,
     14, 6,  64, 56, 48, 40, 32, 24, 16, 8,  57, 49, 41, 33, 25, 17, 9,  1,  59, 51, 43, 35,
     27, 19, 11, 3,  61, 53, 45, 37, 29, 21, 13, 5,  63, 55, 47, 39, 31, 23, 15, 7};
 
-const uint8_t finalPermutation[64] = {40, 8, 48, 16, 56, 24, 64, 32, 39, 7, 47, 15, 55, 23, 63, 31,
-                                      38, 6, 46, 14, 54, 22, 62, 30, 37, 5, 45, 13, 53, 21, 61, 29,
-                                      36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
-                                      34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9,  49, 17, 57, 25};
+const uint8_t FINAL_PERMUTATION[64] = {
+    40, 8,  48, 16, 56, 24, 64, 32, 39, 7,  47, 15, 55, 23, 63, 31, 38, 6,  46, 14, 54, 22,
+    62, 30, 37, 5,  45, 13, 53, 21, 61, 29, 36, 4,  44, 12, 52, 20, 60, 28, 35, 3,  43, 11,
+    51, 19, 59, 27, 34, 2,  42, 10, 50, 18, 58, 26, 33, 1,  41, 9,  49, 17, 57, 25};
 
-const uint8_t expansion[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
+const uint8_t EXPANSION[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11,
                                12, 13, 12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21,
                                22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
 
-const uint8_t roundPermutation[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23,
-                                      26, 5, 18, 31, 10, 2,  8,  24, 14, 32, 27,
-                                      3,  9, 19, 13, 30, 6,  22, 11, 4,  25};
+const uint8_t ROUND_PERMUTATION[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23,
+                                       26, 5, 18, 31, 10, 2,  8,  24, 14, 32, 27,
+                                       3,  9, 19, 13, 30, 6,  22, 11, 4,  25};
 
-const uint8_t keyPermutation1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18,
-                                     10, 2,  59, 51, 43, 35, 27, 19, 11, 3,  60, 52, 44, 36,
-                                     63, 55, 47, 39, 31, 23, 15, 7,  62, 54, 46, 38, 30, 22,
-                                     14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4};
+const uint8_t KEY_PERMUTATION_1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18,
+                                       10, 2,  59, 51, 43, 35, 27, 19, 11, 3,  60, 52, 44, 36,
+                                       63, 55, 47, 39, 31, 23, 15, 7,  62, 54, 46, 38, 30, 22,
+                                       14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4};
 
-const uint8_t keyPermutation2[48] = {
+const uint8_t KEY_PERMUTATION_2[48] = {
     14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10, 23, 19, 12, 4,  26, 8,  16, 7,  27, 20, 13, 2,
     41, 52, 31, 37, 47, 55, 30, 40, 51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
 
-const uint8_t keyRotations[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+const uint8_t KEY_ROTATIONS[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
 
-// Row r, column c of box s is substitution[s][r * 16 + c].
-const uint8_t substitution[8][64] = {
+// Row r, column c of box s is SUBSTITUTION[s][r * 16 + c].
+const uint8_t SUBSTITUTION[8][64] = {
     {14, 4,  13, 1, 2,  15, 11, 8, 3, 10, 6, 12, 5,  9,  0,  7,  0,  15, 7,  4,  14, 2,
      13, 1,  10, 6, 12, 11, 9,  5, 3, 8,  4, 1,  14, 8,  13, 6,  2,  11, 15, 12, 9,  7,
      3,  10, 5,  0, 15, 12, 8,  2, 4, 9,  1, 7,  5,  11, 3,  14, 10, 0,  6,  13},
@@ -88,19 +88,19 @@ uint32_t reverseBytes(uint32_t value) {
 }
 
 uint32_t roundFunction(uint32_t half, uint64_t roundKey) {
-    uint64_t mixed = permute(half, 32, expansion, 48) ^ roundKey;
+    uint64_t mixed = permute(half, 32, EXPANSION, 48) ^ roundKey;
     uint32_t substituted = 0;
     for (int box = 0; box < 8; ++box) {
         unsigned six = static_cast<unsigned>(mixed >> (42 - 6 * box)) & 0x3F;
         unsigned row = ((six >> 4) & 2) | (six & 1);
         unsigned column = (six >> 1) & 0xF;
-        substituted = (substituted << 4) | substitution[box][row * 16 + column];
+        substituted = (substituted << 4) | SUBSTITUTION[box][row * 16 + column];
     }
-    return static_cast<uint32_t>(permute(substituted, 32, roundPermutation, 32));
+    return static_cast<uint32_t>(permute(substituted, 32, ROUND_PERMUTATION, 32));
 }
 
 void cryptBlock(const DesRoundKeys& keys, uint8_t block[8], bool decrypt) {
-    uint64_t permuted = permute(loadBigEndian(block), 64, initialPermutation, 64);
+    uint64_t permuted = permute(loadBigEndian(block), 64, INITIAL_PERMUTATION, 64);
     uint32_t left = reverseBytes(static_cast<uint32_t>(permuted >> 32));
     uint32_t right = reverseBytes(static_cast<uint32_t>(permuted));
     for (int i = 0; i < 16; ++i) {
@@ -109,7 +109,7 @@ void cryptBlock(const DesRoundKeys& keys, uint8_t block[8], bool decrypt) {
         right = next;
     }
     uint64_t preOutput = (uint64_t(reverseBytes(right)) << 32) | reverseBytes(left);
-    storeBigEndian(permute(preOutput, 64, finalPermutation, 64), block);
+    storeBigEndian(permute(preOutput, 64, FINAL_PERMUTATION, 64), block);
 }
 
 void xorBlock(uint8_t block[8], const uint8_t other[8]) {
@@ -120,15 +120,15 @@ void xorBlock(uint8_t block[8], const uint8_t other[8]) {
 } // namespace
 
 DesRoundKeys desSetKey(const uint8_t key[8]) {
-    uint64_t halves = permute(loadBigEndian(key), 64, keyPermutation1, 56);
+    uint64_t halves = permute(loadBigEndian(key), 64, KEY_PERMUTATION_1, 56);
     uint32_t c = static_cast<uint32_t>(halves >> 28) & 0xFFFFFFF;
     uint32_t d = static_cast<uint32_t>(halves) & 0xFFFFFFF;
     DesRoundKeys keys;
     for (int i = 0; i < 16; ++i) {
-        int shift = keyRotations[i];
+        int shift = KEY_ROTATIONS[i];
         c = ((c << shift) | (c >> (28 - shift))) & 0xFFFFFFF;
         d = ((d << shift) | (d >> (28 - shift))) & 0xFFFFFFF;
-        keys.round[i] = permute((uint64_t(c) << 28) | d, 56, keyPermutation2, 48);
+        keys.round[i] = permute((uint64_t(c) << 28) | d, 56, KEY_PERMUTATION_2, 48);
     }
     return keys;
 }

@@ -2,10 +2,10 @@
 
 namespace {
 
-const char* const tableFileName = "table.dat";
-const char* const addedRowDate = "2000-Feb-21";
-const char* const addedRowTag = "1";
-constexpr int tableRows = 10;
+const char* const TABLE_FILE_NAME = "table.dat";
+const char* const ADDED_ROW_DATE = "2000-Feb-21";
+const char* const ADDED_ROW_TAG = "1";
+constexpr int TABLE_ROWS = 10;
 
 } // namespace
 
@@ -17,19 +17,19 @@ void addHighScoreRecord(const std::string& name, int32_t score) {
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
 
     highScoreTable.clear();
-    highScoreTable.loadTable(tableFileName);
-    highScoreTable.addRecordLine(std::string(addedRowDate) + '\t' + oneLineName + '\t' +
-                                 addedRowTag + '\t' + std::to_string(score));
-    highScoreTable.saveTable(tableFileName);
+    highScoreTable.loadTable(TABLE_FILE_NAME);
+    highScoreTable.addRecordLine(std::string(ADDED_ROW_DATE) + '\t' + oneLineName + '\t' +
+                                 ADDED_ROW_TAG + '\t' + std::to_string(score));
+    highScoreTable.saveTable(TABLE_FILE_NAME);
 }
 
 bool qualifiesForHighScores(int32_t score) {
     if (score == 0) return false;
     TableFile table;
-    table.loadTable(tableFileName);
+    table.loadTable(TABLE_FILE_NAME);
     int walked = 0;
-    for (auto it = table.records.rbegin(); it != table.records.rend() && walked < tableRows;
+    for (auto it = table.records.rbegin(); it != table.records.rend() && walked < TABLE_ROWS;
          ++it, ++walked)
         if (it->first < score) return true;
-    return walked < tableRows;
+    return walked < TABLE_ROWS;
 }

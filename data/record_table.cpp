@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr int rowsKeptPerName = 10;
+constexpr int ROWS_KEPT_PER_NAME = 10;
 
 // Collects the fields of one line: date, name and tag end at the first three
 // TABs; what follows the last TAB is the score.
@@ -72,7 +72,7 @@ std::string TableFile::tableText() {
     std::string text;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         const HighScoreRecord& record = it->second;
-        if (++nameCounts[record.name + record.tag] > rowsKeptPerName) continue;
+        if (++nameCounts[record.name + record.tag] > ROWS_KEPT_PER_NAME) continue;
         text += record.date + '\t' + record.name + '\t' + record.tag + '\t' +
                 std::to_string(it->first) + '\n';
     }

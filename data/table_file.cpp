@@ -27,7 +27,7 @@ static_assert(isSevenLowercaseLetters(TOBRIK_DATA_FILE_KEY),
               "the data file key must be seven lowercase letters");
 
 uint32_t checksum(const std::string& text) {
-    return crc32(text.data(), text.size(), dataFilePolynomial);
+    return crc32(text.data(), text.size(), DATA_FILE_POLYNOMIAL);
 }
 
 // Where a file of this name is written: its existing name when there is
@@ -68,13 +68,13 @@ bool replaceFile(const std::string& fileName, const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-const uint8_t dataFileKey[8] = {TOBRIK_DATA_FILE_KEY[0], TOBRIK_DATA_FILE_KEY[1],
-                                TOBRIK_DATA_FILE_KEY[2], TOBRIK_DATA_FILE_KEY[3],
-                                TOBRIK_DATA_FILE_KEY[4], TOBRIK_DATA_FILE_KEY[5],
-                                TOBRIK_DATA_FILE_KEY[6], 0};
+const uint8_t DATA_FILE_KEY[8] = {TOBRIK_DATA_FILE_KEY[0], TOBRIK_DATA_FILE_KEY[1],
+                                  TOBRIK_DATA_FILE_KEY[2], TOBRIK_DATA_FILE_KEY[3],
+                                  TOBRIK_DATA_FILE_KEY[4], TOBRIK_DATA_FILE_KEY[5],
+                                  TOBRIK_DATA_FILE_KEY[6], 0};
 
 TableFile::TableFile() {
-    std::memcpy(cipherKey, dataFileKey, sizeof cipherKey);
+    std::memcpy(cipherKey, DATA_FILE_KEY, sizeof cipherKey);
 }
 
 bool TableFile::decode(const std::vector<uint8_t>& bytes, std::string& text) const {

@@ -13,9 +13,9 @@
 #include <vector>
 
 // The build's key of the data files: seven lowercase letters and a zero byte.
-extern const uint8_t dataFileKey[8];
+extern const uint8_t DATA_FILE_KEY[8];
 
-inline constexpr uint32_t dataFilePolynomial = 0x04C11DB7;
+inline constexpr uint32_t DATA_FILE_POLYNOMIAL = 0x04C11DB7;
 
 struct HighScoreRecord {
     std::string date;

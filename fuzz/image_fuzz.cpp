@@ -8,8 +8,8 @@ namespace {
 
 void check(bool ok, const gpu::Image& image) {
     if (!ok) return;
-    if (image.width == 0 || image.height == 0 || image.width > gpu::kMaxImageSide ||
-        image.height > gpu::kMaxImageSide ||
+    if (image.width == 0 || image.height == 0 || image.width > gpu::MAX_IMAGE_SIDE ||
+        image.height > gpu::MAX_IMAGE_SIDE ||
         image.pixels.size() != size_t(image.width) * image.height)
         std::abort();
 }

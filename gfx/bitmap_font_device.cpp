@@ -10,7 +10,7 @@
 namespace {
 
 // 250 characters of six vertices; the buffer grows for longer texts.
-constexpr UINT initialVertexCapacity = 1500;
+constexpr UINT INITIAL_VERTEX_CAPACITY = 1500;
 
 } // namespace
 
@@ -34,7 +34,7 @@ void BitmapFont::create(const std::string& name, int columns_, int rows_, float 
     rows = rows_;
     cellWidth = cellWidth_;
     cellHeight = cellHeight_;
-    createDeviceObjects(device, initialVertexCapacity);
+    createDeviceObjects(device, INITIAL_VERTEX_CAPACITY);
     buildGlyphTable();
     glyphWidths.resize(static_cast<size_t>(columns > 0 && rows > 0 ? columns * rows : 0), 0.0f);
 }
@@ -53,7 +53,7 @@ void BitmapFont::release() {
 
 void BitmapFont::restore(IDirect3DDevice8* device) {
     release();
-    createDeviceObjects(device, initialVertexCapacity);
+    createDeviceObjects(device, INITIAL_VERTEX_CAPACITY);
 }
 
 void BitmapFont::drawText(const std::string& text, float x, float y, float cellWidth_,

@@ -11,10 +11,10 @@ constinit DynamicLightList sceneLights;
 namespace {
 
 // A value of 9999 in the light file keeps the default.
-constexpr float keepDefault = 9999.0f;
+constexpr float KEEP_DEFAULT = 9999.0f;
 
 void replaceUnlessKept(float& field, float value) {
-    if (value != keepDefault) field = value;
+    if (value != KEEP_DEFAULT) field = value;
 }
 
 // A label word and then `count` floats.
@@ -52,7 +52,7 @@ bool readLightRecord(TokenReader& reader, D3DLIGHT8& out) {
     replaceUnlessKept(light.Ambient.r, ambient[0]);
     replaceUnlessKept(light.Ambient.g, ambient[1]);
     replaceUnlessKept(light.Ambient.b, ambient[2]);
-    if (direction[0] != keepDefault) light.Direction = {direction[0], direction[1], direction[2]};
+    if (direction[0] != KEEP_DEFAULT) light.Direction = {direction[0], direction[1], direction[2]};
     replaceUnlessKept(light.Range, range);
     replaceUnlessKept(light.Attenuation0, attenuation[0]);
     replaceUnlessKept(light.Attenuation1, attenuation[1]);

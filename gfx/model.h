@@ -142,7 +142,7 @@ void releaseModelScratch();
 
 // Where model files and their skins are read: "model" unless a test points
 // it elsewhere.
-constexpr const char* defaultModelFolder = "model";
+constexpr const char* DEFAULT_MODEL_FOLDER = "model";
 extern std::string modelFolder;
 // modelFolder back to "model".
 void resetModelFolder();

@@ -4,7 +4,7 @@
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"
 
-constinit std::string modelFolder = defaultModelFolder;
+constinit std::string modelFolder = DEFAULT_MODEL_FOLDER;
 constinit std::vector<Model> modelCache;
 
 namespace {
@@ -53,7 +53,7 @@ void reloadModelTextures() {
 }
 
 void resetModelFolder() {
-    modelFolder = defaultModelFolder;
+    modelFolder = DEFAULT_MODEL_FOLDER;
 }
 
 IDirect3DTexture8* modelSkin(const ModelTexture& texture) {

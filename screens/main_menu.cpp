@@ -15,19 +15,6 @@ namespace {
 
 constexpr size_t SLIDING_PICTURE = 17; // position of the sliding picture in the menu
 
-// The buttons that open the game-flow screens (settings, new game, load game)
-// call those screens' builders. They are built in their own files; until they
-// are in the build, these buttons have no handler.
-#ifdef TOBRIK_GAME_FLOW_SCREENS
-constexpr UiAction NEW_GAME_HANDLER = showDifficultyDialog;
-constexpr UiAction LOAD_GAME_HANDLER = showLoadGame;
-constexpr UiAction SETTINGS_HANDLER = showSettings;
-#else
-constexpr UiAction NEW_GAME_HANDLER = nullptr;
-constexpr UiAction LOAD_GAME_HANDLER = nullptr;
-constexpr UiAction SETTINGS_HANDLER = nullptr;
-#endif
-
 } // namespace
 
 void showMainMenu() {
@@ -42,10 +29,10 @@ void showMainMenu() {
 
     UiButton* first = nullptr;
     if (gameInProgress) first = &addMenuButton(screen, 500, 140, 300, 70, "Continue", continueGame);
-    UiButton& newGame = addMenuButton(screen, 500, 210, 300, 70, "New Game", NEW_GAME_HANDLER);
+    UiButton& newGame = addMenuButton(screen, 500, 210, 300, 70, "New Game", showDifficultyDialog);
     if (!first) first = &newGame;
-    addMenuButton(screen, 510, 280, 300, 70, "Load Game", LOAD_GAME_HANDLER);
-    addMenuButton(screen, 520, 350, 300, 70, "Settings", SETTINGS_HANDLER);
+    addMenuButton(screen, 510, 280, 300, 70, "Load Game", showLoadGame);
+    addMenuButton(screen, 520, 350, 300, 70, "Settings", showSettings);
     addMenuButton(screen, 530, 420, 300, 70, "High Score", showHighScores);
     addMenuButton(screen, 535, 490, 300, 70, "Help", showHelpStory);
     addMenuButton(screen, 540, 560, 300, 70, "Exit", showQuitDialog);

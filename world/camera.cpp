@@ -23,7 +23,8 @@ void updateCamera(float dt) {
         if (!arrived) arrived = distance(camera.position, world.cameraGoal) < dt * 400;
         if (arrived) {
             hero.flyingIn = 0;
-            hero.timers[Hero::RESPAWN_TIMER].remaining = 2.0f;
+            if (hero.timers.size() > Hero::RESPAWN_TIMER)
+                hero.timers[Hero::RESPAWN_TIMER].remaining = 2.0f;
             StarEffect* stars = world.particles.emplace<StarEffect>();
             stars->show();
             stars->frame.position = hero.frame.position;

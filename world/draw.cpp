@@ -5,6 +5,7 @@
 #include "app/scene.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/bullets.h"
+#include "world/objects/electric_barrier.h"
 #include "world/objects/hero.h"
 #include "world/objects/monsters.h"
 #include "world/world.h"
@@ -88,7 +89,7 @@ void World::draw3D(IDirect3DDevice8* device) {
     setSceneStates(device);
     levelMesh.draw(device);
 
-    resetWorldTransform();
+    resetWorldTransform(device);
     device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     setAlphaBlendModulate(device);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -105,7 +106,7 @@ void World::draw3D(IDirect3DDevice8* device) {
     drawLevelObjects(device);
 
     setSpriteStates(device);
-    resetWorldTransform();
+    resetWorldTransform(device);
     drawDots(device);
 
     setSpriteStates(device);
@@ -114,7 +115,7 @@ void World::draw3D(IDirect3DDevice8* device) {
         flipBook->render(device);
 
     setSpriteStates(device);
-    resetWorldTransform();
+    resetWorldTransform(device);
     if (!heroes.empty()) heroes.object(0)->renderSprites(camera, device);
     for (size_t i = 0; i < monsters.size(); ++i)
         monsters.object(i)->renderSprites(camera, device);
@@ -134,7 +135,7 @@ void World::draw3D(IDirect3DDevice8* device) {
 }
 
 void World::draw2D(IDirect3DDevice8* device) {
-    resetWorldTransform();
+    resetWorldTransform(device);
     drawBillboards(device);
     for (const auto* list : {&monsterEffects, &effects, &particles})
         for (size_t i = 0; i < list->size(); ++i)
@@ -221,9 +222,16 @@ void World::drawBillboards(IDirect3DDevice8* device) {
     // in the order of World::lightningBalls.
     for (LevelObject* object : levelObjects)
         if (object->kind == KIND_LIGHTNING_BALL) object->renderSprites(camera, device);
-    // The electric barriers of World::electroBlockPairs are drawn here, once
-    // each, when a beam cell lies strictly inside the window; that comes with
-    // the barrier class.
+    // Each barrier once, when a beam cell lies strictly inside the window.
+    for (ElectroBlock* barrier : electroBlockPairs)
+        for (const Vec3& cell : barrier->beamCells) {
+            const auto r = static_cast<int32_t>(cell.x), c = static_cast<int32_t>(cell.z);
+            if (r > window.rowLo && r < window.rowHi && c > window.columnLo &&
+                c < window.columnHi) {
+                barrier->renderSprites(camera, device);
+                break;
+            }
+        }
 }
 
 bool World::clipSegmentToWalls(Vec3& target, const Vec3& from) const {

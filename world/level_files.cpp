@@ -5,24 +5,13 @@
 #include "app/helpers.h"
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
+#include "world/level_text.h"
+#include "world/objects/teleporter_box_and_shadow.h"
 #include "world/world.h"
 
 using namespace level_format;
 
 namespace {
-
-// Reads a whole placement record; false when the file ends inside one or a
-// token is not what the record needs (the stream then stops).
-bool readPlacement(TokenReader& reader, bool flipBook, Placement& out) {
-    std::string name, endWord;
-    float f[PLACEMENT_NUMBERS];
-    if (!reader.readWord(name)) return false;
-    for (float& value : f)
-        if (!reader.readFloat(value)) return false;
-    if (!reader.readWord(endWord)) return false;
-    out = placementFromNumbers(name, f, flipBook);
-    return true;
-}
 
 Vec3 toVec3(const Triple& t) {
     return {t.x, t.y, t.z};
@@ -30,13 +19,9 @@ Vec3 toVec3(const Triple& t) {
 
 // Every whole record of a placement file, in file order. A missing file has none.
 std::vector<Placement> readPlacements(const std::string& fileName, bool flipBook) {
-    std::vector<Placement> records;
     TokenReader reader;
-    if (!fileExists(fileName.c_str()) || !reader.open(fileName)) return records;
-    Placement record;
-    while (reader.hasMore() && readPlacement(reader, flipBook, record))
-        records.push_back(record);
-    return records;
+    if (!fileExists(fileName.c_str()) || !reader.open(fileName)) return {};
+    return parsePlacements(reader, flipBook);
 }
 
 // The scale, the bounds, the frame into the mesh and one soft light baked in.
@@ -75,55 +60,33 @@ void readStaticModels(ObjectList<LevelObject>& list, const std::string& fileName
 } // namespace
 
 void World::readSpeedConfig() {
-    std::fill(std::begin(speedTable), std::end(speedTable), 0.0f);
     TokenReader reader;
     const std::string fileName = TUNING_FILE;
     if (fileExists(fileName.c_str()) && reader.open(fileName)) {
-        for (int pair = 0; pair < TUNING_ENTRIES; ++pair) {
-            std::string label;
-            float value;
-            if (!reader.readWord(label) || !reader.readFloat(value)) break;
-            speedTable[tuningEntryOfPair(pair)] = value;
-        }
-    }
-    // Values the game divides by never reach it as 0 or less.
-    for (int entry = 0; entry < TUNING_ENTRIES; ++entry) {
-        const float least = tuningMinimum(entry);
-        if (least > 0 && speedTable[entry] <= 0) speedTable[entry] = least;
+        parseTuningTable(reader, speedTable);
+    } else {
+        std::fill(std::begin(speedTable), std::end(speedTable), 0.0f);
+        applyTuningMinimums(speedTable);
     }
 }
 
 void World::readLevelGrid(const std::string& fileName) {
     TokenReader reader;
-    if (!fileExists(fileName.c_str()) || !reader.open(fileName)) refuseLevelGrid(fileName);
-    int32_t r = 0, c = 0;
-    if (!reader.readInt(r) || !reader.readInt(c) || !isValidGridSize(r, c))
+    LevelGrid grid;
+    if (!fileExists(fileName.c_str()) || !reader.open(fileName) || !parseLevelGrid(reader, grid))
         refuseLevelGrid(fileName);
-    int32_t codes[GRID_SIZE][GRID_SIZE] = {};
-    for (int index = 0; index < r * c; ++index) {
-        int row, column;
-        gridCellOfToken(index, r, c, row, column);
-        if (!reader.readInt(codes[row][column])) refuseLevelGrid(fileName);
-    }
-    rows = r;
-    columns = c;
-    std::copy(&codes[0][0], &codes[0][0] + GRID_SIZE * GRID_SIZE, &cellCodes[0][0]);
+    rows = grid.rows;
+    columns = grid.columns;
+    std::copy(&grid.codes[0][0], &grid.codes[0][0] + GRID_SIZE * GRID_SIZE, &cellCodes[0][0]);
 }
 
 void World::readLights(const std::string& fileName) {
     softLights.clear();
     TokenReader reader;
     if (!fileExists(fileName.c_str()) || !reader.open(fileName)) return;
-    while (reader.hasMore()) {
-        std::string word;
-        float v[SOFT_LIGHT_NUMBERS];
-        if (!reader.readWord(word)) break;
-        bool whole = true;
-        for (float& value : v)
-            whole = whole && reader.readFloat(value);
-        if (!whole) break; // a record cut short adds nothing
-        softLights.emplace_back(v[0], v[1], v[2], v[3] * 255, v[4] * 255, v[5] * 255, 255.0f, v[6]);
-    }
+    for (const SoftLightRecord& r : parseSoftLights(reader))
+        softLights.emplace_back(r.x, r.y, r.z, r.red * 255, r.green * 255, r.blue * 255, 255.0f,
+                                r.range);
 }
 
 void World::readPlacementFile(const std::string& fileName) {
@@ -131,8 +94,9 @@ void World::readPlacementFile(const std::string& fileName) {
 }
 
 void World::readBlocks(const std::string& fileName) {
-    // The block's flat shadow (addBlockShadow) comes with the block-shadow class.
     readStaticModels(blockModels, fileName, softLights, 1);
+    for (LevelObject* block : blockModels)
+        addBlockShadow(*block);
 }
 
 void World::readBigBlocks(const std::string& fileName) {

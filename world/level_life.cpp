@@ -8,28 +8,19 @@
 
 using namespace level_format;
 
+// Every static model learns its cell, inside the grid or not, so that one
+// outside never takes the place of cell (0, 0) in the layers.
 void World::markOccupiedCells() {
-    int32_t r, c;
     float rowOffset, columnOffset;
-    for (LevelObject* wall : wallModels) {
-        worldToCell(wall->frame.position, r, c, rowOffset, columnOffset);
-        if (!isInGrid(r, c)) continue;
-        cellCodes[r][c] = code::WALL;
-        wall->row = r;
-        wall->column = c;
-    }
-    for (LevelObject* block : blockModels) {
-        worldToCell(block->frame.position, r, c, rowOffset, columnOffset);
-        if (!isInGrid(r, c)) continue;
-        if (cellCodes[r][c] == code::FREE) cellCodes[r][c] = code::BLOCK;
-        block->row = r;
-        block->column = c;
-    }
-    for (LevelObject* block : bigBlocks) {
-        worldToCell(block->frame.position, r, c, rowOffset, columnOffset);
-        block->row = r;
-        block->column = c;
-    }
+    for (const auto* list : {&wallModels, &blockModels, &bigBlocks})
+        for (LevelObject* model : *list)
+            worldToCell(model->frame.position, model->row, model->column, rowOffset, columnOffset);
+    for (LevelObject* wall : wallModels)
+        if (isInGrid(wall->row, wall->column)) cellCodes[wall->row][wall->column] = code::WALL;
+    for (LevelObject* block : blockModels)
+        if (isInGrid(block->row, block->column) &&
+            cellCodes[block->row][block->column] == code::FREE)
+            cellCodes[block->row][block->column] = code::BLOCK;
 }
 
 void World::freeLevel() {

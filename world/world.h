@@ -17,6 +17,7 @@
 #include "world/level_format.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_list.h"
+#include "world/save_file.h"
 
 class Hero;
 class Monster;
@@ -38,28 +39,7 @@ constexpr int GAME_OVER_TIMER = 13;
 constexpr int BANNER_WAVE_TIMER = 14;
 constexpr int BONUS_SPAWN_TIMER = 16;
 
-// One saved game; level 0 is an empty slot.
-struct SaveSlot {
-    int32_t difficulty = 0;
-    int32_t level = 0; // the level to play: the saved level + 1
-    float score = 0;
-    int32_t lives = 0;
-    float doubleBullet = 0;
-    float quadBullet = 0;
-    float superShot = 0;
-    float superSpeedTime = 0;
-    float shieldTime = 0;
-    float enemyGlueTime = 0; // kept in memory only
-    int32_t day = 0;
-    int32_t month = 0;
-    int32_t year = 0;
-    int32_t minute = 0;
-    int32_t hour = 0;
-};
-
-constexpr int SAVE_SLOT_COUNT = 5; // the player's slots 0..4
-constexpr int carryOverSlot = 5;   // the state carried into the next level
-constexpr int TALLY_ROWS = 7;      // monster kinds 0..6
+constexpr int TALLY_ROWS = 7; // monster kinds 0..6
 constexpr int HUD_SPRITE_COUNT = 14;
 
 // The cells drawn this frame: up to 8 rows and 6 columns either side of the

@@ -156,6 +156,7 @@ struct D3DADAPTER_IDENTIFIER8 {
 };
 
 // Capability bits the game reads.
+constexpr DWORD D3DCAPS2_FULLSCREENGAMMA = 0x00020000; // a device's SetGammaRamp takes effect
 constexpr DWORD D3DCAPS2_CANRENDERWINDOWED = 0x00080000;
 constexpr DWORD D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000;
 constexpr DWORD D3DDEVCAPS_PUREDEVICE = 0x00100000;
@@ -424,8 +425,7 @@ class IDirect3DBaseTexture8 : public RefCounted {
 class IDirect3DTexture8 : public IDirect3DBaseTexture8 {
   public:
     virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
-    virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
-                             DWORD flags) = 0;
+    virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect(UINT level) = 0;
 };
 
@@ -456,8 +456,8 @@ class IDirect3DDevice8 : public RefCounted {
                                   IDirect3DSurface8** surface) = 0;
     virtual HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) = 0;
 
-    virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color,
-                          float z, DWORD stencil) = 0;
+    virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                          DWORD stencil) = 0;
     virtual HRESULT BeginScene() = 0;
     virtual HRESULT EndScene() = 0;
 
@@ -480,8 +480,7 @@ class IDirect3DDevice8 : public RefCounted {
     virtual BOOL ShowCursor(BOOL show) = 0;
 
     virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
-                                  D3DFORMAT format, D3DPOOL pool,
-                                  IDirect3DTexture8** texture) = 0;
+                                  D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) = 0;
     virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer8** buffer) = 0;
     virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
@@ -491,21 +490,16 @@ class IDirect3DDevice8 : public RefCounted {
     virtual HRESULT SetVertexShader(DWORD fvf) = 0;
     virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) = 0;
     virtual HRESULT SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) = 0;
-    virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
-                                  UINT primitiveCount) = 0;
+    virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
                                          UINT startIndex, UINT primitiveCount) = 0;
     virtual HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount,
                                     const void* vertices, UINT stride) = 0;
     // 16-bit indices only.
-    virtual HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
-                                           UINT numVertices, UINT primitiveCount,
-                                           const void* indices, D3DFORMAT indexFormat,
-                                           const void* vertices, UINT stride) = 0;
-
-    // Not part of the Direct3D shape: the back buffer as ARGB words, top row
-    // first, for tests and screenshots.
-    virtual bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) = 0;
+    virtual HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                                           UINT primitiveCount, const void* indices,
+                                           D3DFORMAT indexFormat, const void* vertices,
+                                           UINT stride) = 0;
 };
 
 class IDirect3D8 : public RefCounted {
@@ -521,8 +515,8 @@ class IDirect3D8 : public RefCounted {
     virtual HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
                                       DWORD usage, D3DRESOURCETYPE resourceType,
                                       D3DFORMAT checkFormat) = 0;
-    virtual HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type,
-                                           D3DFORMAT adapterFormat, D3DFORMAT renderTargetFormat,
+    virtual HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                           D3DFORMAT renderTargetFormat,
                                            D3DFORMAT depthStencilFormat) = 0;
     virtual HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) = 0;
     virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,

@@ -72,9 +72,9 @@ struct PALETTEENTRY {
 // transparent black. An unreadable file fails without a texture.
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, const char* file, UINT width,
                                      UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format,
-                                     D3DPOOL pool, DWORD filter, DWORD mipFilter,
-                                     D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
-                                     PALETTEENTRY* palette, IDirect3DTexture8** texture);
+                                     D3DPOOL pool, DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
+                                     D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
+                                     IDirect3DTexture8** texture);
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice8* device, const char* file,
                                    IDirect3DTexture8** texture);
 
@@ -135,8 +135,8 @@ HRESULT D3DXCreateMeshFVF(DWORD faceCount, DWORD vertexCount, DWORD options, DWO
 // Text, binary and compressed .x files. Materials come as D3DXMATERIAL
 // records in the buffer; adjacency and materials may be null.
 HRESULT D3DXLoadMeshFromX(const char* file, DWORD options, IDirect3DDevice8* device,
-                          ID3DXBuffer** adjacency, ID3DXBuffer** materials,
-                          DWORD* materialCount, ID3DXMesh** mesh);
+                          ID3DXBuffer** adjacency, ID3DXBuffer** materials, DWORD* materialCount,
+                          ID3DXMesh** mesh);
 
 // Per-vertex normals as the normalised sum of the face normals around each vertex.
 HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const DWORD* adjacency);

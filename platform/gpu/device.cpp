@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gpu/device_internal.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/window.h"
 #include "platform/os/window_internal.h"
 
@@ -12,7 +13,7 @@ namespace gpu {
 
 namespace {
 
-constexpr UINT kMaxBackBufferSize = 8192;
+constexpr UINT MAX_BACK_BUFFER_SIZE = 8192;
 
 bool hasExtension(const char* name) {
     const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -82,8 +83,8 @@ bool Device::initGl() {
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderSize);
-    textureUnits_ = std::clamp(units, 1, kStageCount);
-    maxSize_ = std::min({textureSize, renderSize, GLint(kMaxBackBufferSize)});
+    textureUnits_ = std::clamp(units, 1, STAGE_COUNT);
+    maxSize_ = std::min({textureSize, renderSize, GLint(MAX_BACK_BUFFER_SIZE)});
 
     // Flat shading takes the first vertex's colour, as Direct3D does.
     if (provokingVertex) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -102,7 +103,10 @@ bool Device::initGl() {
 
     for (int i = 0; i < 256; ++i)
         gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = WORD(i * 257);
-    initPresent();
+    // Without its shader the device still presents, but the gamma ramp has
+    // no effect: the caps say so, and so does a line on standard error.
+    if (!initPresent())
+        std::fputs("The gamma ramp cannot be applied: its present shader did not build.\n", stderr);
     return true;
 }
 
@@ -114,6 +118,7 @@ Device::~Device() {
     SDL_DelEventWatch(watchEvents, this);
     if (context_) {
         makeCurrent();
+        pending_.count = 0;
         state_.unbindAll();
         for (Texture* t : textures_)
             t->detach();
@@ -127,6 +132,10 @@ Device::~Device() {
 }
 
 void Device::forgetTexture(Texture* texture) {
+    // Draws that wait may use its GL name, and a new texture may take its address.
+    flushDraws();
+    applied_.stagesKnown = 0;
+    dirty_ |= kDirtyStages;
     textures_.erase(std::remove(textures_.begin(), textures_.end(), texture), textures_.end());
 }
 
@@ -211,6 +220,7 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
     bool depth = p.EnableAutoDepthStencil;
     if (depth && !isDepthFormat(p.AutoDepthStencilFormat)) return D3DERR_INVALIDCALL;
     makeCurrent();
+    flushDraws();
     if (!makeBackBuffer(p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat, depth))
         return D3DERR_OUTOFVIDEOMEMORY;
     if (p.BackBufferCount == 0) p.BackBufferCount = 1;
@@ -221,8 +231,7 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
     params_ = p;
     hasDepth_ = depth;
     state_.setDefaults(depth);
-    dirty_ = kDirtyAll;
-    lastMode_ = -1;
+    forgetAppliedState();
     inScene_ = false;
     return D3D_OK;
 }
@@ -281,8 +290,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
 HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
     if (!caps) return D3DERR_INVALIDCALL;
     fillCaps(*caps, type_, 0, DWORD(textureUnits_));
+    if (presentProgram_) caps->Caps2 |= D3DCAPS2_FULLSCREENGAMMA;
     caps->MaxTextureWidth = caps->MaxTextureHeight =
-        std::min<DWORD>(kMaxTextureSize, DWORD(maxSize_));
+        std::min<DWORD>(MAX_TEXTURE_SIZE, DWORD(maxSize_));
     return D3D_OK;
 }
 
@@ -320,6 +330,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         ((flags & D3DCLEAR_STENCIL) && !stencilBuffer))
         return D3DERR_INVALIDCALL;
     makeCurrent();
+    flushDraws();
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
     if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
@@ -331,6 +342,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     glClearStencil(GLint(stencil));
     glDepthMask(GL_TRUE); // clearing ignores the depth-write state
     dirty_ |= kDirtyDepth;
+    applied_.known &= ~kDirtyDepth;
     if (count == 0 || !rects) {
         glDisable(GL_SCISSOR_TEST);
         glClear(mask);
@@ -361,7 +373,7 @@ HRESULT Device::EndScene() {
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    if (DWORD(state) >= DWORD(kRenderStateCount)) return D3DERR_INVALIDCALL;
+    if (DWORD(state) >= DWORD(RENDER_STATE_COUNT)) return D3DERR_INVALIDCALL;
     if (state_.render[state] != value) {
         state_.render[state] = value;
         dirty_ |= renderStateGroup(state);
@@ -370,13 +382,13 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
-    if (DWORD(state) >= DWORD(kRenderStateCount) || !value) return D3DERR_INVALIDCALL;
+    if (DWORD(state) >= DWORD(RENDER_STATE_COUNT) || !value) return D3DERR_INVALIDCALL;
     *value = state_.render[state];
     return D3D_OK;
 }
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    if (stage >= DWORD(kStageCount) || DWORD(type) >= DWORD(kStageStateCount))
+    if (stage >= DWORD(STAGE_COUNT) || DWORD(type) >= DWORD(STAGE_STATE_COUNT))
         return D3DERR_INVALIDCALL;
     if (state_.stage[stage][type] != value) {
         state_.stage[stage][type] = value;
@@ -386,7 +398,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 }
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
-    if (stage >= DWORD(kStageCount) || DWORD(type) >= DWORD(kStageStateCount) || !value)
+    if (stage >= DWORD(STAGE_COUNT) || DWORD(type) >= DWORD(STAGE_STATE_COUNT) || !value)
         return D3DERR_INVALIDCALL;
     *value = state_.stage[stage][type];
     return D3D_OK;
@@ -400,7 +412,7 @@ template <typename T> static void rebind(T*& slot, T* object) {
 }
 
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
-    if (stage >= DWORD(kStageCount)) return D3DERR_INVALIDCALL;
+    if (stage >= DWORD(STAGE_COUNT)) return D3DERR_INVALIDCALL;
     if (state_.textures[stage] != texture) {
         rebind(state_.textures[stage], texture);
         dirty_ |= kDirtyStages;
@@ -412,7 +424,7 @@ static D3DMATRIX* transformSlot(DeviceState& s, D3DTRANSFORMSTATETYPE type) {
     if (type == D3DTS_WORLD) return &s.world;
     if (type == D3DTS_VIEW) return &s.view;
     if (type == D3DTS_PROJECTION) return &s.projection;
-    if (type >= D3DTS_TEXTURE0 && type < D3DTS_TEXTURE0 + kStageCount)
+    if (type >= D3DTS_TEXTURE0 && type < D3DTS_TEXTURE0 + STAGE_COUNT)
         return &s.textureTransforms[type - D3DTS_TEXTURE0];
     return nullptr;
 }
@@ -420,6 +432,7 @@ static D3DMATRIX* transformSlot(DeviceState& s, D3DTRANSFORMSTATETYPE type) {
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix) {
     D3DMATRIX* slot = transformSlot(state_, type);
     if (!slot || !matrix) return D3DERR_INVALIDCALL;
+    if (std::memcmp(slot, matrix, sizeof *slot) == 0) return D3D_OK;
     *slot = *matrix;
     dirty_ |= kDirtyTransforms;
     if (type == D3DTS_VIEW) dirty_ |= kDirtyLights; // lights are placed in view space
@@ -435,6 +448,7 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) {
 
 HRESULT Device::SetMaterial(const D3DMATERIAL8* material) {
     if (!material) return D3DERR_INVALIDCALL;
+    if (std::memcmp(&state_.material, material, sizeof *material) == 0) return D3D_OK;
     state_.material = *material;
     dirty_ |= kDirtyLighting;
     return D3D_OK;
@@ -449,8 +463,10 @@ HRESULT Device::GetMaterial(D3DMATERIAL8* material) {
 HRESULT Device::SetLight(DWORD index, const D3DLIGHT8* light) {
     if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL)
         return D3DERR_INVALIDCALL;
-    state_.lights[index].light = *light;
-    dirty_ |= kDirtyLights;
+    auto [it, added] = state_.lights.try_emplace(index);
+    if (!added && std::memcmp(&it->second.light, light, sizeof *light) == 0) return D3D_OK;
+    it->second.light = *light;
+    if (it->second.enabled) dirty_ |= kDirtyLights; // lights that are off are not drawn with
     return D3D_OK;
 }
 
@@ -471,6 +487,7 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
         slot.light.Direction = {0, 0, 1};
         it = state_.lights.emplace(index, slot).first;
     }
+    if (it->second.enabled == (enable != FALSE)) return D3D_OK;
     it->second.enabled = enable != FALSE;
     dirty_ |= kDirtyLights;
     return D3D_OK;
@@ -495,7 +512,7 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
                               D3DPOOL pool, IDirect3DTexture8** texture) {
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    UINT limit = std::min<UINT>(kMaxTextureSize, UINT(maxSize_));
+    UINT limit = std::min<UINT>(MAX_TEXTURE_SIZE, UINT(maxSize_));
     if (width == 0 || height == 0 || width > limit || height > limit) return D3DERR_INVALIDCALL;
     if (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) return D3DERR_NOTAVAILABLE;
     if (isDepthFormat(format) || format == D3DFMT_UNKNOWN || format == D3DFMT_INDEX16)
@@ -557,6 +574,7 @@ static void readPixelsTopFirst(UINT width, UINT height, std::vector<uint32_t>& a
 bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
     if (!framebuffer_) return false;
     makeCurrent();
+    flushDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     width = width_;
     height = height_;
@@ -564,8 +582,15 @@ bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& heig
     return true;
 }
 
+void Device::finish() {
+    makeCurrent();
+    flushDraws();
+    glFinish();
+}
+
 bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
     makeCurrent();
+    flushDraws();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -578,6 +603,24 @@ bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) 
     readPixelsTopFirst(width, height, argb);
     glReadBuffer(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    return true;
+}
+
+bool readBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width,
+                    UINT& height) {
+    auto* own = dynamic_cast<Device*>(device);
+    return own && own->readBackBuffer(argb, width, height);
+}
+
+bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width, UINT& height) {
+    auto* own = dynamic_cast<Device*>(device);
+    return own && own->readWindow(argb, width, height);
+}
+
+bool finishFrame(IDirect3DDevice8* device) {
+    auto* own = dynamic_cast<Device*>(device);
+    if (!own) return false;
+    own->finish();
     return true;
 }
 

@@ -15,11 +15,11 @@ namespace gpu {
 
 class Device;
 
-constexpr int kStageCount = 8;       // texture stages recorded
-constexpr int kStageStateCount = 32; // texture-stage state slots per stage
-constexpr int kRenderStateCount = 256;
-constexpr int kMaxGlLights = 8;
-constexpr UINT kMaxTextureSize = 4096;
+constexpr int STAGE_COUNT = 8;        // texture stages recorded
+constexpr int STAGE_STATE_COUNT = 32; // texture-stage state slots per stage
+constexpr int RENDER_STATE_COUNT = 256;
+constexpr int MAX_GL_LIGHTS = 8;
+constexpr UINT MAX_TEXTURE_SIZE = 4096;
 
 // Bytes per texel of the formats a texture keeps in memory.
 UINT texelBytes(D3DFORMAT format);
@@ -121,11 +121,11 @@ struct LightSlot {
 
 // Everything the Set calls record; Reset brings back these defaults.
 struct DeviceState {
-    DWORD render[kRenderStateCount] = {};
-    DWORD stage[kStageCount][kStageStateCount] = {};
-    IDirect3DBaseTexture8* textures[kStageCount] = {};
+    DWORD render[RENDER_STATE_COUNT] = {};
+    DWORD stage[STAGE_COUNT][STAGE_STATE_COUNT] = {};
+    IDirect3DBaseTexture8* textures[STAGE_COUNT] = {};
     D3DMATRIX world{}, view{}, projection{};
-    D3DMATRIX textureTransforms[kStageCount] = {};
+    D3DMATRIX textureTransforms[STAGE_COUNT] = {};
     D3DMATERIAL8 material{};
     std::map<DWORD, LightSlot> lights;
     DWORD fvf = 0;
@@ -138,6 +138,37 @@ struct DeviceState {
     void setDefaults(bool depthBuffer);
     // Drops the references to bound textures and buffers.
     void unbindAll();
+};
+
+// What the GL state was last made from, group by group: a marked group whose
+// inputs are the same as these is not applied again.
+struct AppliedState {
+    uint32_t known = 0; // Dirty groups whose record below holds
+    DWORD render[RENDER_STATE_COUNT] = {};
+    int mode = -1; // of the draw the record was made for
+    D3DMATERIAL8 material{};
+    D3DMATRIX projection{}, view{}, world{};
+    uint32_t stagesKnown = 0; // one bit per stage
+    DWORD stage[STAGE_COUNT][STAGE_STATE_COUNT] = {};
+    IDirect3DBaseTexture8* textures[STAGE_COUNT] = {};
+    bool stageOn[STAGE_COUNT] = {};
+    DWORD factor[STAGE_COUNT] = {}; // the texture factor
+};
+
+// Consecutive draws made with the same state, waiting to be drawn as one:
+// vertices (and indices, made to count from the first vertex) are copied in
+// order; strips and fans keep one range each.
+struct PendingDraws {
+    int count = 0; // draws joined; 0 when nothing waits
+    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+    DWORD fvf = 0;
+    UINT stride = 0;
+    bool indexed = false;
+    UINT vertexCount = 0;
+    std::vector<BYTE> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<GLint> firsts;  // strips and fans: first vertex or index of each
+    std::vector<GLsizei> sizes; // and its count
 };
 
 // Groups of GL state, re-applied at the next draw when marked.
@@ -216,9 +247,15 @@ class Device final : public IDirect3DDevice8 {
                                    UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                    const void* vertices, UINT stride) override;
 
-    bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) override;
-    // What the last Present put into the window, as ARGB words, top row first.
+    // The back buffer as ARGB words, top row first (platform/gpu/read_back.h).
+    bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height);
+    // What the last Present put into the window, the same way.
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
+
+    // Returns when every command so far has been carried out.
+    void finish();
+    // Draws what waits to be joined with further draws.
+    void flushDraws();
 
     void forgetTexture(Texture* texture);
 
@@ -235,14 +272,26 @@ class Device final : public IDirect3DDevice8 {
     // Drawing (draw.cpp).
     HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* vertices, UINT stride,
                  UINT vertexCount, const uint16_t* indices);
+    static int drawMode(const VertexLayout& layout);
+    // True when a draw with this layout needs GL state other than the one applied.
+    bool stateDiffers(const VertexLayout& layout);
+    bool groupDiffers(uint32_t group, int mode) const;
+    bool transformsDiffer(int mode) const;
+    bool stageDiffers(int stage, bool on) const;
     void applyState(const VertexLayout& layout);
+    void rememberGroup(uint32_t group);
+    // GL state was changed behind the record: everything is applied afresh.
+    void forgetAppliedState();
+    bool joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed) const;
+    void queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
+                   UINT vertexCount, const uint16_t* indices);
     void applyDepth();
     void applyBlend();
     void applyAlphaTest();
     void applyRaster();
     void applyFog(bool pretransformed);
     void applyLighting(const VertexLayout& layout);
-    void applyTransforms(bool pretransformed);
+    void applyTransforms(bool pretransformed, int mode);
     void applyLights();
     int applyStages();
     void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
@@ -252,6 +301,9 @@ class Device final : public IDirect3DDevice8 {
     bool initPresent();
     void freePresent();
     void presentToWindow();
+    void drawThroughRamp(bool oneToOne);
+    void uploadGammaRamp();
+    bool gammaIsIdentity() const;
 
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
@@ -275,9 +327,11 @@ class Device final : public IDirect3DDevice8 {
 
     DeviceState state_;
     uint32_t dirty_ = kDirtyAll;
-    int lastMode_ = -1; // pretransformed, diffuse and normal of the last draw
+    AppliedState applied_;
+    PendingDraws pending_;
     int activeUnits_ = 0;
     std::vector<float> positions_; // pre-transformed positions of one draw
+    std::vector<const void*> rangeStarts_;
     std::vector<Texture*> textures_;
 };
 

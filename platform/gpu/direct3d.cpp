@@ -94,10 +94,10 @@ void fillCaps(D3DCAPS8& caps, D3DDEVTYPE type, UINT adapter, DWORD textureUnits)
     caps.Caps2 = D3DCAPS2_CANRENDERWINDOWED;
     if (type == D3DDEVTYPE_HAL)
         caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE;
-    caps.MaxTextureWidth = caps.MaxTextureHeight = kMaxTextureSize;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = MAX_TEXTURE_SIZE;
     caps.MaxTextureBlendStages = textureUnits;
     caps.MaxSimultaneousTextures = textureUnits;
-    caps.MaxActiveLights = kMaxGlLights;
+    caps.MaxActiveLights = MAX_GL_LIGHTS;
     caps.MaxStreams = 1;
     caps.MaxPrimitiveCount = 0xfffff;
     caps.MaxVertexIndex = 0xffff;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "platform/gpu/device_internal.h"
 
@@ -326,12 +327,12 @@ void Device::applyLighting(const VertexLayout& layout) {
 void Device::applyLights() {
     int n = 0;
     for (const auto& [index, slot] : state_.lights) {
-        if (!slot.enabled || n == kMaxGlLights) continue;
+        if (!slot.enabled || n == MAX_GL_LIGHTS) continue;
         setGlLight(GLenum(GL_LIGHT0 + n), slot.light);
         glEnable(GLenum(GL_LIGHT0 + n));
         ++n;
     }
-    for (; n < kMaxGlLights; ++n)
+    for (; n < MAX_GL_LIGHTS; ++n)
         glDisable(GLenum(GL_LIGHT0 + n));
 }
 
@@ -339,47 +340,144 @@ void Device::applyLights() {
 // pixels whose centres lie on a left or top edge. GL's centres are half a
 // pixel further, so pictures move by half a pixel, less a small bias that
 // settles centres lying on an edge the way Direct3D does.
-constexpr float kCentreShift = 0.5f - 1.0f / 128;
+constexpr float CENTRE_SHIFT = 0.5f - 1.0f / 128;
 
-void Device::applyTransforms(bool pretransformed) {
-    glMatrixMode(GL_PROJECTION);
+namespace {
+
+bool sameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The render states each group is made from (as renderStateGroup sorts them).
+constexpr D3DRENDERSTATETYPE DEPTH_STATES[] = {D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ZFUNC};
+constexpr D3DRENDERSTATETYPE BLEND_STATES[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,
+                                               D3DRS_DESTBLEND};
+constexpr D3DRENDERSTATETYPE ALPHA_TEST_STATES[] = {D3DRS_ALPHATESTENABLE, D3DRS_ALPHAREF,
+                                                    D3DRS_ALPHAFUNC};
+constexpr D3DRENDERSTATETYPE RASTER_STATES[] = {D3DRS_FILLMODE, D3DRS_SHADEMODE, D3DRS_CULLMODE,
+                                                D3DRS_DITHERENABLE};
+constexpr D3DRENDERSTATETYPE FOG_STATES[] = {
+    D3DRS_FOGENABLE, D3DRS_FOGCOLOR,   D3DRS_FOGTABLEMODE,   D3DRS_FOGSTART,
+    D3DRS_FOGEND,    D3DRS_FOGDENSITY, D3DRS_RANGEFOGENABLE, D3DRS_FOGVERTEXMODE};
+constexpr D3DRENDERSTATETYPE LIGHTING_STATES[] = {D3DRS_LIGHTING,
+                                                  D3DRS_AMBIENT,
+                                                  D3DRS_COLORVERTEX,
+                                                  D3DRS_LOCALVIEWER,
+                                                  D3DRS_NORMALIZENORMALS,
+                                                  D3DRS_SPECULARENABLE,
+                                                  D3DRS_DIFFUSEMATERIALSOURCE,
+                                                  D3DRS_SPECULARMATERIALSOURCE,
+                                                  D3DRS_AMBIENTMATERIALSOURCE,
+                                                  D3DRS_EMISSIVEMATERIALSOURCE};
+
+std::span<const D3DRENDERSTATETYPE> groupStates(uint32_t group) {
+    switch (group) {
+    case kDirtyDepth:
+        return DEPTH_STATES;
+    case kDirtyBlend:
+        return BLEND_STATES;
+    case kDirtyAlphaTest:
+        return ALPHA_TEST_STATES;
+    case kDirtyRaster:
+        return RASTER_STATES;
+    case kDirtyFog:
+        return FOG_STATES;
+    case kDirtyLighting:
+        return LIGHTING_STATES;
+    default:
+        return {};
+    }
+}
+
+constexpr uint32_t RENDER_GROUPS[] = {kDirtyDepth,  kDirtyBlend, kDirtyAlphaTest,
+                                      kDirtyRaster, kDirtyFog,   kDirtyLighting};
+
+// Strips and fans cannot be joined end to end; they keep a range each.
+bool drawnInRanges(D3DPRIMITIVETYPE type) {
+    return type == D3DPT_LINESTRIP || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN;
+}
+
+// Draws joined beyond this many vertices are drawn first.
+constexpr UINT MAX_PENDING_VERTICES = 1u << 20;
+
+} // namespace
+
+void Device::applyTransforms(bool pretransformed, int mode) {
     float w = float(width_), h = float(height_);
-    float dx = 2 * kCentreShift / w, dy = 2 * kCentreShift / h;
+    float dx = 2 * CENTRE_SHIFT / w, dy = 2 * CENTRE_SHIFT / h;
     if (pretransformed) {
         // Pixels with y down; z 0..1.
         const float pixels[16] = {2 / w, 0, 0, 0, 0,      -2 / h, 0,  0,
                                   0,     0, 2, 0, dx - 1, 1 - dy, -1, 1};
+        glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(pixels);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        applied_.known |= kDirtyTransforms;
         return;
     }
-    // Direct3D's clip depth 0..w becomes GL's -w..w.
-    const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, dx, -dy, -1, 1};
-    glLoadMatrixf(fix);
-    glMultMatrixf(&state_.projection._11);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(&state_.view._11);
-    if (dirty_ & kDirtyLights) {
-        applyLights();
-        dirty_ &= ~kDirtyLights;
+    bool all = !(applied_.known & kDirtyTransforms) || applied_.mode != mode;
+    bool projection = all || !sameMatrix(applied_.projection, state_.projection);
+    bool modelView = all || !sameMatrix(applied_.view, state_.view) ||
+                     !sameMatrix(applied_.world, state_.world) || (dirty_ & kDirtyLights);
+    if (projection) {
+        // Direct3D's clip depth 0..w becomes GL's -w..w.
+        const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, dx, -dy, -1, 1};
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(fix);
+        glMultMatrixf(&state_.projection._11);
+        glMatrixMode(GL_MODELVIEW);
     }
-    glMultMatrixf(&state_.world._11);
+    if (modelView) {
+        glLoadMatrixf(&state_.view._11);
+        if (dirty_ & kDirtyLights) {
+            applyLights();
+            dirty_ &= ~kDirtyLights;
+        }
+        glMultMatrixf(&state_.world._11);
+    }
+    applied_.projection = state_.projection;
+    applied_.view = state_.view;
+    applied_.world = state_.world;
+    applied_.known |= kDirtyTransforms;
 }
 
-// Sets up the texture units from the stages; answers how many are in use.
+// Whether stage s is in use: every stage before it is, and its colour
+// operation is not disabled.
+static bool stageOn(const DeviceState& state, int s, int unitsBefore) {
+    return unitsBefore == s && state.stage[s][D3DTSS_COLOROP] != D3DTOP_DISABLE;
+}
+
+bool Device::stageDiffers(int s, bool on) const {
+    if (!(applied_.stagesKnown & (1u << s)) || applied_.stageOn[s] != on) return true;
+    if (!on) return false;
+    auto* t = static_cast<Texture*>(state_.textures[s]);
+    return applied_.textures[s] != state_.textures[s] || (t && t->needsUpload()) ||
+           applied_.factor[s] != state_.render[D3DRS_TEXTUREFACTOR] ||
+           std::memcmp(applied_.stage[s], state_.stage[s], sizeof applied_.stage[s]) != 0;
+}
+
+// Sets up the texture units from the stages whose inputs changed; answers
+// how many units are in use.
 int Device::applyStages() {
     float factor[4];
     argbToFloats(state_.render[D3DRS_TEXTUREFACTOR], factor);
     int units = 0;
     for (int s = 0; s < textureUnits_; ++s) {
         const DWORD* st = state_.stage[s];
+        bool on = stageOn(state_, s, units);
+        if (on) units = s + 1;
+        if (!stageDiffers(s, on)) continue;
+        applied_.stagesKnown |= 1u << s;
+        applied_.stageOn[s] = on;
+        applied_.textures[s] = state_.textures[s];
+        applied_.factor[s] = state_.render[D3DRS_TEXTUREFACTOR];
+        std::memcpy(applied_.stage[s], st, sizeof applied_.stage[s]);
         glActiveTexture(GLenum(GL_TEXTURE0 + s));
-        if (units < s || st[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+        if (!on) {
             glDisable(GL_TEXTURE_2D);
             continue;
         }
-        units = s + 1;
         glEnable(GL_TEXTURE_2D);
         // A stage without a texture reads opaque white.
         auto* t = static_cast<Texture*>(state_.textures[s]);
@@ -398,26 +496,74 @@ int Device::applyStages() {
     return units;
 }
 
-void Device::applyState(const VertexLayout& layout) {
-    int mode = (layout.pretransformed ? 1 : 0) | (layout.diffuse >= 0 ? 2 : 0) |
-               (layout.normal >= 0 ? 4 : 0);
-    if (mode != lastMode_) {
-        dirty_ |= kDirtyFog | kDirtyLighting | kDirtyTransforms;
-        lastMode_ = mode;
-    }
-    if (dirty_ & kDirtyDepth) applyDepth();
-    if (dirty_ & kDirtyBlend) applyBlend();
-    if (dirty_ & kDirtyAlphaTest) applyAlphaTest();
-    if (dirty_ & kDirtyRaster) applyRaster();
-    if (dirty_ & kDirtyFog) applyFog(layout.pretransformed);
-    if (dirty_ & kDirtyLighting) applyLighting(layout);
-    if (dirty_ & (kDirtyTransforms | kDirtyLights)) {
-        if (layout.pretransformed) {
-            if (dirty_ & kDirtyTransforms) applyTransforms(true);
-            dirty_ &= ~kDirtyTransforms; // lights wait for a transformed draw
-        } else {
-            applyTransforms(false);
+int Device::drawMode(const VertexLayout& layout) {
+    return (layout.pretransformed ? 1 : 0) | (layout.diffuse >= 0 ? 2 : 0) |
+           (layout.normal >= 0 ? 4 : 0);
+}
+
+bool Device::groupDiffers(uint32_t group, int mode) const {
+    if (!(applied_.known & group)) return true;
+    if ((group == kDirtyFog || group == kDirtyLighting) && mode != applied_.mode) return true;
+    for (D3DRENDERSTATETYPE s : groupStates(group))
+        if (state_.render[s] != applied_.render[s]) return true;
+    return group == kDirtyLighting &&
+           std::memcmp(&applied_.material, &state_.material, sizeof applied_.material) != 0;
+}
+
+void Device::rememberGroup(uint32_t group) {
+    for (D3DRENDERSTATETYPE s : groupStates(group))
+        applied_.render[s] = state_.render[s];
+    if (group == kDirtyLighting) applied_.material = state_.material;
+    applied_.known |= group;
+}
+
+bool Device::transformsDiffer(int mode) const {
+    if (!(applied_.known & kDirtyTransforms) || mode != applied_.mode) return true;
+    if (mode & 1) return false; // pixels: only the back buffer's size counts
+    return !sameMatrix(applied_.projection, state_.projection) ||
+           !sameMatrix(applied_.view, state_.view) || !sameMatrix(applied_.world, state_.world);
+}
+
+bool Device::stateDiffers(const VertexLayout& layout) {
+    int mode = drawMode(layout);
+    if (mode != applied_.mode) return true;
+    for (uint32_t group : RENDER_GROUPS)
+        if ((dirty_ & group) && groupDiffers(group, mode)) return true;
+    if ((dirty_ & kDirtyTransforms) && transformsDiffer(mode)) return true;
+    if ((dirty_ & kDirtyLights) && !layout.pretransformed) return true;
+    if (dirty_ & kDirtyStages) {
+        int units = 0;
+        for (int s = 0; s < textureUnits_; ++s) {
+            bool on = stageOn(state_, s, units);
+            if (on) units = s + 1;
+            if (stageDiffers(s, on)) return true;
         }
+        return false;
+    }
+    for (int s = 0; s < activeUnits_; ++s)
+        if (auto* t = static_cast<Texture*>(state_.textures[s]); t && t->needsUpload()) return true;
+    return false;
+}
+
+void Device::applyState(const VertexLayout& layout) {
+    int mode = drawMode(layout);
+    if (mode != applied_.mode) dirty_ |= kDirtyFog | kDirtyLighting | kDirtyTransforms;
+    auto apply = [&](uint32_t group, auto&& how) {
+        if (!(dirty_ & group) || !groupDiffers(group, mode)) return;
+        how();
+        rememberGroup(group);
+    };
+    apply(kDirtyDepth, [&] { applyDepth(); });
+    apply(kDirtyBlend, [&] { applyBlend(); });
+    apply(kDirtyAlphaTest, [&] { applyAlphaTest(); });
+    apply(kDirtyRaster, [&] { applyRaster(); });
+    apply(kDirtyFog, [&] { applyFog(layout.pretransformed); });
+    apply(kDirtyLighting, [&] { applyLighting(layout); });
+    if (layout.pretransformed) {
+        if ((dirty_ & kDirtyTransforms) && transformsDiffer(mode)) applyTransforms(true, mode);
+        // lights wait for a transformed draw
+    } else if ((dirty_ & kDirtyLights) || ((dirty_ & kDirtyTransforms) && transformsDiffer(mode))) {
+        applyTransforms(false, mode);
     }
     if (dirty_ & kDirtyStages) {
         activeUnits_ = applyStages();
@@ -429,7 +575,15 @@ void Device::applyState(const VertexLayout& layout) {
                 t->bind();
             }
     }
+    applied_.mode = mode;
     dirty_ &= kDirtyLights;
+}
+
+void Device::forgetAppliedState() {
+    applied_.known = 0;
+    applied_.stagesKnown = 0;
+    applied_.mode = -1;
+    dirty_ = kDirtyAll;
 }
 
 void Device::bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
@@ -467,9 +621,10 @@ void Device::bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT s
         glDisableClientState(GL_COLOR_ARRAY);
         glColor4f(1, 1, 1, 1); // a vertex without colour is opaque white
     }
+    // The stages as they were applied for these draws.
     for (int u = 0; u < textureUnits_; ++u) {
         glClientActiveTexture(GLenum(GL_TEXTURE0 + u));
-        int set = u < units ? int(state_.stage[u][D3DTSS_TEXCOORDINDEX] & 0xffff) : -1;
+        int set = u < units ? int(applied_.stage[u][D3DTSS_TEXCOORDINDEX] & 0xffff) : -1;
         if (set >= 0 && set < layout.texCount) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, GLsizei(stride), vertices + layout.tex[set]);
@@ -480,6 +635,65 @@ void Device::bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT s
     }
 }
 
+bool Device::joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed) const {
+    return pending_.count > 0 && pending_.type == type && pending_.fvf == state_.fvf &&
+           pending_.stride == stride && pending_.indexed == indexed;
+}
+
+void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
+                       UINT vertexCount, const uint16_t* indices) {
+    if (pending_.count > 0 && pending_.vertexCount + vertexCount > MAX_PENDING_VERTICES)
+        flushDraws();
+    PendingDraws& p = pending_;
+    if (p.count == 0) {
+        p.type = type;
+        p.fvf = state_.fvf;
+        p.stride = stride;
+        p.indexed = indices != nullptr;
+        p.vertexCount = 0;
+        p.vertices.clear();
+        p.indices.clear();
+        p.firsts.clear();
+        p.sizes.clear();
+    }
+    UINT base = p.vertexCount;
+    p.vertices.insert(p.vertices.end(), vertices, vertices + size_t(vertexCount) * stride);
+    if (drawnInRanges(type)) {
+        p.firsts.push_back(GLint(indices ? p.indices.size() : base));
+        p.sizes.push_back(GLsizei(elements));
+    }
+    if (indices)
+        for (UINT i = 0; i < elements; ++i)
+            p.indices.push_back(base + indices[i]);
+    p.vertexCount += vertexCount;
+    ++p.count;
+}
+
+void Device::flushDraws() {
+    PendingDraws& p = pending_;
+    if (p.count == 0) return;
+    p.count = 0;
+    makeCurrent();
+    bindArrays(vertexLayout(p.fvf), p.vertices.data(), p.stride, p.vertexCount, activeUnits_);
+    GLenum mode = primitiveMode(p.type);
+    if (!drawnInRanges(p.type)) {
+        if (p.indexed)
+            glDrawElements(mode, GLsizei(p.indices.size()), GL_UNSIGNED_INT, p.indices.data());
+        else
+            glDrawArrays(mode, 0, GLsizei(p.vertexCount));
+    } else if (p.indexed) {
+        rangeStarts_.clear();
+        for (GLint first : p.firsts)
+            rangeStarts_.push_back(p.indices.data() + first);
+        glMultiDrawElements(mode, p.sizes.data(), GL_UNSIGNED_INT, rangeStarts_.data(),
+                            GLsizei(p.sizes.size()));
+    } else {
+        glMultiDrawArrays(mode, p.firsts.data(), p.sizes.data(), GLsizei(p.sizes.size()));
+    }
+}
+
+// A draw waits to be joined with the next ones when they share every state;
+// the first draw with other state draws what waits.
 HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* vertices, UINT stride,
                      UINT vertexCount, const uint16_t* indices) {
     VertexLayout layout = vertexLayout(state_.fvf);
@@ -487,12 +701,13 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* ver
     UINT elements = elementCount(type, primitiveCount);
     if (elements == 0) return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     makeCurrent();
-    applyState(layout);
-    bindArrays(layout, vertices, stride, vertexCount, activeUnits_);
-    if (indices)
-        glDrawElements(primitiveMode(type), GLsizei(elements), GL_UNSIGNED_SHORT, indices);
-    else
-        glDrawArrays(primitiveMode(type), 0, GLsizei(elements));
+    if (joins(type, stride, indices != nullptr) && !stateDiffers(layout)) {
+        dirty_ &= kDirtyLights;
+    } else {
+        flushDraws();
+        applyState(layout);
+    }
+    queueDraw(type, elements, vertices, stride, vertexCount, indices);
     return D3D_OK;
 }
 

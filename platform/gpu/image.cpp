@@ -5,7 +5,8 @@
 namespace gpu {
 
 bool allocateImage(Image& image, UINT width, UINT height) {
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+    if (width == 0 || height == 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
+        return false;
     image.width = width;
     image.height = height;
     image.pixels.assign(size_t(width) * height, 0);

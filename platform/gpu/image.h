@@ -26,7 +26,7 @@ struct Image {
 };
 
 // Pictures larger than this on either side are refused.
-constexpr UINT kMaxImageSide = 8192;
+constexpr UINT MAX_IMAGE_SIDE = 8192;
 
 // Sets the size and allocates the pixels; false when a side is 0 or too large.
 bool allocateImage(Image& image, UINT width, UINT height);

@@ -6,9 +6,9 @@
 
 namespace gpu {
 
-constexpr uint32_t kBiRgb = 0;
-constexpr uint32_t kBiBitfields = 3;
-constexpr uint32_t kBiAlphaBitfields = 6;
+constexpr uint32_t BI_RGB = 0;
+constexpr uint32_t BI_BITFIELDS = 3;
+constexpr uint32_t BI_ALPHABITFIELDS = 6;
 
 bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
     if (size < 54 || data[0] != 'B' || data[1] != 'M') return false;
@@ -27,13 +27,13 @@ bool decodeBmp(const uint8_t* data, size_t size, Image& out) {
 
     // Masks of red, green, blue and alpha in a 32-bit pixel read as a little-endian word.
     uint32_t masks[4] = {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000};
-    if (bits == 32 && (compression == kBiBitfields || compression == kBiAlphaBitfields)) {
-        bool alphaMask = headerSize >= 56 || compression == kBiAlphaBitfields;
+    if (bits == 32 && (compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS)) {
+        bool alphaMask = headerSize >= 56 || compression == BI_ALPHABITFIELDS;
         if (14 + 40 + uint64_t(alphaMask ? 16 : 12) > size) return false;
         for (int i = 0; i < 3; ++i)
             masks[i] = readLe32(data + 54 + 4 * i);
         masks[3] = alphaMask ? readLe32(data + 66) : 0;
-    } else if (compression != kBiRgb || (bits != 8 && bits != 24 && bits != 32)) {
+    } else if (compression != BI_RGB || (bits != 8 && bits != 24 && bits != 32)) {
         return false;
     }
 

@@ -8,14 +8,14 @@ namespace gpu {
 
 namespace {
 
-constexpr uint32_t kHeaderSize = 124;
-constexpr uint32_t kPitchGiven = 0x8;
-constexpr uint32_t kMipCountGiven = 0x20000;
-constexpr uint32_t kAlphaPixels = 0x1;
-constexpr uint32_t kAlphaOnly = 0x2;
-constexpr uint32_t kFourCc = 0x4;
-constexpr uint32_t kRgb = 0x40;
-constexpr uint32_t kLuminance = 0x20000;
+constexpr uint32_t HEADER_SIZE = 124;
+constexpr uint32_t PITCH_GIVEN = 0x8;
+constexpr uint32_t MIP_COUNT_GIVEN = 0x20000;
+constexpr uint32_t ALPHA_PIXELS = 0x1;
+constexpr uint32_t ALPHA_ONLY = 0x2;
+constexpr uint32_t FOUR_CC = 0x4;
+constexpr uint32_t RGB_PIXELS = 0x40;
+constexpr uint32_t LUMINANCE = 0x20000;
 
 uint32_t expand565(uint16_t c) {
     return argb(255, maskedChannel(c, 0xf800), maskedChannel(c, 0x07e0), maskedChannel(c, 0x001f));
@@ -115,16 +115,16 @@ D3DFORMAT maskedFormat(const PixelLayout& l) {
         if (alpha) return D3DFMT_A1R5G5B5;
         return l.masks[1] == 0x07e0 ? D3DFMT_R5G6B5 : D3DFMT_X1R5G5B5;
     }
-    return l.flags & (kRgb | kLuminance) ? D3DFMT_L8 : D3DFMT_A8;
+    return l.flags & (RGB_PIXELS | LUMINANCE) ? D3DFMT_L8 : D3DFMT_A8;
 }
 
 bool decodeMasked(const uint8_t* body, size_t size, PixelLayout layout, UINT width, UINT height,
                   Image& out) {
     uint32_t bytes = layout.bits / 8;
     if (layout.bits % 8 != 0 || bytes < 1 || bytes > 4) return false;
-    if (!(layout.flags & (kAlphaPixels | kAlphaOnly))) layout.masks[3] = 0;
-    bool colour = layout.flags & (kRgb | kLuminance);
-    bool luminance = layout.flags & kLuminance;
+    if (!(layout.flags & (ALPHA_PIXELS | ALPHA_ONLY))) layout.masks[3] = 0;
+    bool colour = layout.flags & (RGB_PIXELS | LUMINANCE);
+    bool luminance = layout.flags & LUMINANCE;
     if (!colour && layout.masks[3] == 0) return false;
 
     uint64_t stride = uint64_t(width) * bytes;
@@ -155,21 +155,21 @@ bool decodeMasked(const uint8_t* body, size_t size, PixelLayout layout, UINT wid
 } // namespace
 
 bool decodeDds(const uint8_t* data, size_t size, Image& out) {
-    if (size < 4 + kHeaderSize || std::memcmp(data, "DDS ", 4) != 0) return false;
-    if (readLe32(data + 4) != kHeaderSize) return false;
+    if (size < 4 + HEADER_SIZE || std::memcmp(data, "DDS ", 4) != 0) return false;
+    if (readLe32(data + 4) != HEADER_SIZE) return false;
     uint32_t flags = readLe32(data + 8);
     UINT width = readLe32(data + 16), height = readLe32(data + 12);
     out.fileType = D3DXIFF_DDS;
     uint32_t mipCount = readLe32(data + 28);
-    out.fileMipLevels = flags & kMipCountGiven && mipCount > 0 ? mipCount : 1;
+    out.fileMipLevels = flags & MIP_COUNT_GIVEN && mipCount > 0 ? mipCount : 1;
 
-    const uint8_t* body = data + 4 + kHeaderSize;
-    size_t bodySize = size - 4 - kHeaderSize;
+    const uint8_t* body = data + 4 + HEADER_SIZE;
+    size_t bodySize = size - 4 - HEADER_SIZE;
     PixelLayout layout{readLe32(data + 80),
                        readLe32(data + 88),
-                       flags & kPitchGiven ? readLe32(data + 20) : 0,
+                       flags & PITCH_GIVEN ? readLe32(data + 20) : 0,
                        {}};
-    if (layout.flags & kFourCc)
+    if (layout.flags & FOUR_CC)
         return decodeCompressed(body, bodySize, readLe32(data + 84), width, height, out);
     for (int i = 0; i < 4; ++i)
         layout.masks[i] = readLe32(data + 92 + 4 * i);

@@ -9,9 +9,9 @@ namespace gpu {
 
 namespace {
 
-constexpr int kTrueColour = 2;
-constexpr int kGrey = 3;
-constexpr int kRunLength = 8; // added to the type of an encoded image
+constexpr int TRUE_COLOUR = 2;
+constexpr int GREY = 3;
+constexpr int RUN_LENGTH = 8; // added to the type of an encoded image
 
 // The pixel of `bytes` bytes at p as ARGB.
 uint32_t tgaPixel(const uint8_t* p, int bytes, bool alphaBit) {
@@ -45,12 +45,12 @@ bool decodeTga(const uint8_t* data, size_t size, Image& out) {
     uint8_t depth = data[16];
     uint8_t descriptor = data[17];
 
-    bool encoded = type & kRunLength;
-    int kind = type & ~kRunLength;
-    if (colourMapType > 1 || (kind != kTrueColour && kind != kGrey)) return false;
-    if (kind == kTrueColour && depth != 15 && depth != 16 && depth != 24 && depth != 32)
+    bool encoded = type & RUN_LENGTH;
+    int kind = type & ~RUN_LENGTH;
+    if (colourMapType > 1 || (kind != TRUE_COLOUR && kind != GREY)) return false;
+    if (kind == TRUE_COLOUR && depth != 15 && depth != 16 && depth != 24 && depth != 32)
         return false;
-    if (kind == kGrey && depth != 8) return false;
+    if (kind == GREY && depth != 8) return false;
     int bytes = (depth + 7) / 8;
     int alphaBits = descriptor & 0x0f;
     bool topOrigin = descriptor & 0x20;

@@ -12,8 +12,8 @@ namespace gpu {
 
 namespace {
 
-constexpr DWORD kPositionMask = 0x00e;
-constexpr DWORD kNoFace = 0xffffffff;
+constexpr DWORD POSITION_MASK = 0x00e;
+constexpr DWORD NO_FACE = 0xffffffff;
 
 class MemoryBuffer final : public ID3DXBuffer {
   public:
@@ -187,7 +187,7 @@ void computeAdjacency(const WORD* indices, DWORD faceCount, DWORD* adjacency) {
     for (DWORD face = 0; face < faceCount; ++face) {
         for (int corner = 0; corner < 3; ++corner) {
             DWORD& across = adjacency[3 * size_t(face) + corner];
-            across = kNoFace;
+            across = NO_FACE;
             for (DWORD other : faces[edge(face, corner)])
                 if (other != face) {
                     across = other;
@@ -205,7 +205,7 @@ HRESULT D3DXCreateMeshFVF(DWORD faceCount, DWORD vertexCount, DWORD, DWORD fvf,
     *mesh = nullptr;
     // 16-bit indices reach 65535 vertices at most.
     if (faceCount == 0 || vertexCount == 0 || vertexCount > 0xffff) return D3DERR_INVALIDCALL;
-    if ((fvf & gpu::kPositionMask) == 0) return D3DERR_INVALIDCALL;
+    if ((fvf & gpu::POSITION_MASK) == 0) return D3DERR_INVALIDCALL;
     try {
         *mesh = new gpu::MeshObject(faceCount, vertexCount, fvf, device);
     } catch (const std::bad_alloc&) {
@@ -217,7 +217,7 @@ HRESULT D3DXCreateMeshFVF(DWORD faceCount, DWORD vertexCount, DWORD, DWORD fvf,
 HRESULT D3DXComputeNormals(ID3DXMesh* mesh, const DWORD*) {
     if (!mesh) return D3DERR_INVALIDCALL;
     DWORD fvf = mesh->GetFVF();
-    if ((fvf & gpu::kPositionMask) != D3DFVF_XYZ || !(fvf & D3DFVF_NORMAL))
+    if ((fvf & gpu::POSITION_MASK) != D3DFVF_XYZ || !(fvf & D3DFVF_NORMAL))
         return D3DERR_INVALIDCALL;
     BYTE* vertices = nullptr;
     BYTE* indexBytes = nullptr;

@@ -9,7 +9,7 @@ namespace gpu {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 120
+const char* const VERTEX_SHADER = R"(#version 120
 void main() {
     gl_Position = gl_Vertex;
     gl_TexCoord[0] = gl_MultiTexCoord0;
@@ -17,7 +17,7 @@ void main() {
 )";
 
 // The ramp has 256 entries per channel; a channel value k/255 reads entry k.
-const char* const kFragmentShader = R"(#version 120
+const char* const FRAGMENT_SHADER = R"(#version 120
 uniform sampler2D image;
 uniform sampler1D ramp;
 void main() {
@@ -43,10 +43,11 @@ GLuint compile(GLenum kind, const char* source) {
 
 } // namespace
 
-// Without shaders the picture is still presented, only without the ramp.
+// Without shaders the picture is still presented, only without the ramp;
+// false then.
 bool Device::initPresent() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
     if (vs && fs) {
         presentProgram_ = glCreateProgram();
         glAttachShader(presentProgram_, vs);
@@ -84,74 +85,108 @@ void Device::freePresent() {
     presentProgram_ = gammaTexture_ = 0;
 }
 
-void Device::presentToWindow() {
-    int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window_, &ww, &wh);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+// The ramp as bytes, each entry rounded to the nearest 8-bit step.
+void Device::uploadGammaRamp() {
+    uint8_t table[256 * 3];
+    auto byte = [](WORD w) { return uint8_t((uint32_t(w) * 255 + 32767) / 65535); };
+    for (int i = 0; i < 256; ++i) {
+        table[i * 3] = byte(gamma_.red[i]);
+        table[i * 3 + 1] = byte(gamma_.green[i]);
+        table[i * 3 + 2] = byte(gamma_.blue[i]);
+    }
+    glBindTexture(GL_TEXTURE_1D, gammaTexture_);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, table);
+    gammaDirty_ = false;
+}
+
+bool Device::gammaIsIdentity() const {
+    for (int i = 0; i < 256; ++i) {
+        WORD w = WORD(i * 257);
+        if (gamma_.red[i] != w || gamma_.green[i] != w || gamma_.blue[i] != w) return false;
+    }
+    return true;
+}
+
+// The back buffer through the ramp into the viewport: one textured quad.
+void Device::drawThroughRamp(bool oneToOne) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_FOG);
     glDisable(GL_LIGHTING);
-    glDisable(GL_SCISSOR_TEST);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glViewport(0, 0, ww, wh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    for (int u = textureUnits_ - 1; u >= 0; --u) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + u));
+        glDisable(GL_TEXTURE_2D);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    if (gammaDirty_) uploadGammaRamp();
+    glBindTexture(GL_TEXTURE_1D, gammaTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, colourTexture_);
+    // At 1:1 every pixel reads its own texel.
+    GLint filter = oneToOne ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glUseProgram(presentProgram_);
+    glBegin(GL_TRIANGLE_STRIP);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
+    glVertex2f(-1, -1);
+    glMultiTexCoord2f(GL_TEXTURE0, 1, 0);
+    glVertex2f(1, -1);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
+    glVertex2f(-1, 1);
+    glMultiTexCoord2f(GL_TEXTURE0, 1, 1);
+    glVertex2f(1, 1);
+    glEnd();
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_1D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    forgetAppliedState();
+}
 
+// The cheapest way for the case: with the identity ramp (or without the
+// ramp's shader) the back buffer is copied, or scaled by a framebuffer blit;
+// otherwise it is drawn through the ramp.
+void Device::presentToWindow() {
+    flushDraws();
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    bool oneToOne = ww == int(width_) && wh == int(height_);
+    bool ramp = presentProgram_ && !gammaIsIdentity();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, ww, wh);
+    if (!oneToOne) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (ww > 0 && wh > 0 && width_ > 0 && height_ > 0) {
         // Letterboxed: the largest picture of the back buffer's shape that fits.
         float scale = std::min(float(ww) / float(width_), float(wh) / float(height_));
         int dw = std::max(1, int(std::lround(float(width_) * scale)));
         int dh = std::max(1, int(std::lround(float(height_) * scale)));
-        glViewport((ww - dw) / 2, (wh - dh) / 2, dw, dh);
-
-        for (int u = textureUnits_ - 1; u >= 0; --u) {
-            glActiveTexture(GLenum(GL_TEXTURE0 + u));
-            glDisable(GL_TEXTURE_2D);
+        int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+        if (ramp) {
+            glViewport(dx, dy, dw, dh);
+            drawThroughRamp(oneToOne);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+            glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), dx, dy, dx + dw, dy + dh,
+                              GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
         }
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_1D, gammaTexture_);
-        if (gammaDirty_) {
-            WORD table[256 * 3];
-            for (int i = 0; i < 256; ++i) {
-                table[i * 3] = gamma_.red[i];
-                table[i * 3 + 1] = gamma_.green[i];
-                table[i * 3 + 2] = gamma_.blue[i];
-            }
-            glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB16, 256, 0, GL_RGB, GL_UNSIGNED_SHORT, table);
-            gammaDirty_ = false;
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, colourTexture_);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glUseProgram(presentProgram_);
-        glBegin(GL_TRIANGLE_STRIP);
-        glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
-        glVertex2f(-1, -1);
-        glMultiTexCoord2f(GL_TEXTURE0, 1, 0);
-        glVertex2f(1, -1);
-        glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
-        glVertex2f(-1, 1);
-        glMultiTexCoord2f(GL_TEXTURE0, 1, 1);
-        glVertex2f(1, 1);
-        glEnd();
-        glUseProgram(0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_1D, 0);
     }
 
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, GLsizei(width_), GLsizei(height_));
-    dirty_ = kDirtyAll;
-    lastMode_ = -1;
 }
 
 } // namespace gpu

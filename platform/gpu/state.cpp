@@ -42,7 +42,7 @@ void DeviceState::setDefaults(bool depthBuffer) {
     render[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
 
     std::memset(stage, 0, sizeof stage);
-    for (DWORD s = 0; s < kStageCount; ++s) {
+    for (DWORD s = 0; s < STAGE_COUNT; ++s) {
         DWORD* st = stage[s];
         st[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
         st[D3DTSS_COLORARG1] = D3DTA_TEXTURE;

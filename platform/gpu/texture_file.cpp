@@ -84,7 +84,7 @@ bool prepareTexture(Image image, UINT width, UINT height, UINT mipLevels, D3DFOR
 
     if (width == 0 || width == D3DX_DEFAULT) width = image.width;
     if (height == 0 || height == D3DX_DEFAULT) height = image.height;
-    if (width > kMaxImageSide || height > kMaxImageSide) return false;
+    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) return false;
     if (width != image.width || height != image.height) image = resizeImage(image, width, height);
 
     UINT levels = fullMipCount(width, height);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr DWORD kLoaderFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+constexpr DWORD LOADER_FVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
 // The records first, then the texture names they point to, each name once
 // however many records share it.
@@ -55,7 +55,7 @@ HRESULT D3DXLoadMeshFromX(const char* file, DWORD options, IDirect3DDevice8* dev
 
     DWORD faceCount = DWORD(parsed.attributes.size());
     ID3DXMesh* made = nullptr;
-    HRESULT hr = D3DXCreateMeshFVF(faceCount, DWORD(parsed.vertices.size()), options, kLoaderFvf,
+    HRESULT hr = D3DXCreateMeshFVF(faceCount, DWORD(parsed.vertices.size()), options, LOADER_FVF,
                                    device, &made);
     if (FAILED(hr)) return hr;
     BYTE* vertices = nullptr;

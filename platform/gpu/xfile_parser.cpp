@@ -15,9 +15,9 @@ namespace gpu {
 namespace {
 
 using Kind = XReader::Kind;
-constexpr uint32_t kUnset = 0xffffffff;
+constexpr uint32_t UNSET = 0xffffffff;
 // Frames inside frames, at the most (deep skeletons stay well below).
-constexpr int kMaxFrameDepth = 256;
+constexpr int MAX_FRAME_DEPTH = 256;
 
 bool named(const std::string& identifier, const char* templateName) {
     return strcasecmp(identifier.c_str(), templateName) == 0;
@@ -62,11 +62,11 @@ XMesh triangulate(const MeshData& m) {
     }
     std::vector<uint32_t> cornerVertex = m.corners;
     if (!m.normalCorners.empty()) {
-        std::vector<uint32_t> normalOf(m.positions.size(), kUnset);
+        std::vector<uint32_t> normalOf(m.positions.size(), UNSET);
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> copies;
         for (size_t c = 0; c < m.corners.size(); ++c) {
             uint32_t vertex = m.corners[c], normal = m.normalCorners[c];
-            if (normalOf[vertex] == kUnset) normalOf[vertex] = normal;
+            if (normalOf[vertex] == UNSET) normalOf[vertex] = normal;
             if (normalOf[vertex] != normal) {
                 auto [it, added] =
                     copies.try_emplace({vertex, normal}, uint32_t(out.vertices.size()));
@@ -228,7 +228,7 @@ class Parser {
     }
 
     bool parseFrame(std::vector<XMesh>& parts) {
-        if (frameDepth_ == kMaxFrameDepth) return fail("frames nested too deep");
+        if (frameDepth_ == MAX_FRAME_DEPTH) return fail("frames nested too deep");
         size_t first = parts.size();
         float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         ++frameDepth_;

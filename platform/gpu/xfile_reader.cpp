@@ -13,9 +13,8 @@ namespace gpu {
 
 namespace {
 
-constexpr size_t kHeaderSize = 16;
-constexpr size_t kWindow = 32768;
-
+constexpr size_t HEADER_SIZE = 16;
+constexpr size_t WINDOW_SIZE = 32768;
 
 // Binary token codes.
 enum : uint16_t {
@@ -56,11 +55,11 @@ bool inflateMsZip(const uint8_t* data, size_t size, uint32_t total, std::vector<
         uint16_t packedSize = readLe16(data + pos + 2); // counts the "CK" signature
         if (packedSize < 2 || size - pos - 4 < packedSize) return false;
         if (data[pos + 4] != 'C' || data[pos + 5] != 'K') return false;
-        if (kHeaderSize + out.size() + plainSize > total) return false;
+        if (HEADER_SIZE + out.size() + plainSize > total) return false;
 
         z_stream z{};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
-        size_t history = std::min(out.size(), kWindow);
+        size_t history = std::min(out.size(), WINDOW_SIZE);
         bool ok = history == 0 || inflateSetDictionary(&z, out.data() + out.size() - history,
                                                        uInt(history)) == Z_OK;
         size_t start = out.size();
@@ -74,12 +73,12 @@ bool inflateMsZip(const uint8_t* data, size_t size, uint32_t total, std::vector<
         if (!ok) return false;
         pos += 4 + size_t(packedSize);
     }
-    return kHeaderSize + out.size() == total;
+    return HEADER_SIZE + out.size() == total;
 }
 
 bool openXBody(const uint8_t* file, size_t size, XBody& body) {
     body = XBody{};
-    if (size < kHeaderSize || std::memcmp(file, "xof 03", 6) != 0) return false;
+    if (size < HEADER_SIZE || std::memcmp(file, "xof 03", 6) != 0) return false;
     std::string_view format(reinterpret_cast<const char*>(file) + 8, 4);
     std::string_view floatSize(reinterpret_cast<const char*>(file) + 12, 4);
     if (floatSize != "0032" && floatSize != "0064") return false;
@@ -88,12 +87,12 @@ bool openXBody(const uint8_t* file, size_t size, XBody& body) {
     bool compressed = format == "tzip" || format == "bzip";
     if (!body.binary && !compressed && format != "txt ") return false;
     if (!compressed) {
-        body.data = file + kHeaderSize;
-        body.size = size - kHeaderSize;
+        body.data = file + HEADER_SIZE;
+        body.size = size - HEADER_SIZE;
         return true;
     }
-    if (size < kHeaderSize + 4) return false;
-    if (!inflateMsZip(file + kHeaderSize + 4, size - kHeaderSize - 4, readLe32(file + kHeaderSize),
+    if (size < HEADER_SIZE + 4) return false;
+    if (!inflateMsZip(file + HEADER_SIZE + 4, size - HEADER_SIZE - 4, readLe32(file + HEADER_SIZE),
                       body.inflated))
         return false;
     body.data = body.inflated.data();

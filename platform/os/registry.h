@@ -14,6 +14,10 @@
 // are dropped; a value runs to the end of its line. When a value appears twice
 // the later line counts. Lines that fit none of these forms are skipped, and so
 // are the values of a section whose header is not understood.
+//
+// The file is read and parsed at the first lookup and kept; it is read again
+// only when its path, size or time of change differ (a texture load looks up
+// the media folder each time).
 #pragma once
 
 #include <string>

@@ -11,7 +11,7 @@ bool PcmFormat::valid() const {
 }
 
 float volumeToGain(int hundredthsOfDecibel) {
-    int v = std::clamp(hundredthsOfDecibel, VoiceMixer::minVolume, VoiceMixer::maxVolume);
+    int v = std::clamp(hundredthsOfDecibel, VoiceMixer::MIN_VOLUME, VoiceMixer::MAX_VOLUME);
     return std::pow(10.0f, static_cast<float>(v) / 2000.0f);
 }
 
@@ -122,7 +122,7 @@ void VoiceMixer::setPosition(VoiceId voice, size_t byteOffset) {
 void VoiceMixer::setVolume(VoiceId voice, int hundredthsOfDecibel) {
     std::lock_guard lock(mutex_);
     if (Voice* v = find(voice)) {
-        v->volume = std::clamp(hundredthsOfDecibel, minVolume, maxVolume);
+        v->volume = std::clamp(hundredthsOfDecibel, MIN_VOLUME, MAX_VOLUME);
         v->gain = volumeToGain(v->volume);
     }
 }

@@ -28,8 +28,8 @@ float volumeToGain(int hundredthsOfDecibel);
 class VoiceMixer {
   public:
     using VoiceId = int;
-    static constexpr int minVolume = -10000;
-    static constexpr int maxVolume = 0;
+    static constexpr int MIN_VOLUME = -10000;
+    static constexpr int MAX_VOLUME = 0;
 
     explicit VoiceMixer(int outputRate);
     int outputRate() const { return outputRate_; }
@@ -54,7 +54,7 @@ class VoiceMixer {
     // The cursor in bytes of the voice's samples.
     size_t position(VoiceId voice) const;
     void setPosition(VoiceId voice, size_t byteOffset);
-    // Clamped to minVolume .. maxVolume.
+    // Clamped to MIN_VOLUME .. MAX_VOLUME.
     void setVolume(VoiceId voice, int hundredthsOfDecibel);
     int volume(VoiceId voice) const;
 

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/helpers.h"
 #include "data/options.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
 #include "tests/support/test_level.h"
+#include "world/level_format.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/bullets.h"
 #include "world/world.h"
@@ -61,6 +63,19 @@ class ActorTest : public testing::Test {
         world.speedTable[9] = 1.0f;
         for (int i = 10; i <= 15; ++i)
             world.speedTable[i] = 2.0f;
+    }
+
+    // Level n of the data tree, loaded as the game loads it, with 3 lives and
+    // 500 s; false when the tree has no such level.
+    static bool loadTreeLevel(int n) {
+        const std::string grid = level_format::levelFileName(level_format::GRID_FILE, n);
+        if (!fileExists(grid.c_str())) return false;
+        restartWorld();
+        world.currentLevel = n;
+        world.loadLevel();
+        world.lives = 3;
+        world.timeLeft = 500;
+        return true;
     }
 
     void TearDown() override {

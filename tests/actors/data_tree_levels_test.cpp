@@ -17,15 +17,9 @@ TEST_F(DataTreeLevelsTest, ActorsOfEveryLevelLoadAndMove) {
     int levels = 0;
     std::map<int32_t, int> seen; // monsters by kind; the boss as -1
     for (int n = 1; n <= 32; ++n) {
-        const std::string grid = level_format::levelFileName(level_format::GRID_FILE, n);
-        if (!fileExists(grid.c_str())) continue;
+        if (!loadTreeLevel(n)) continue;
         SCOPED_TRACE(n);
         ++levels;
-        restartWorld();
-        world.currentLevel = n;
-        world.loadLevel();
-        world.lives = 3;
-        world.timeLeft = 500;
         ASSERT_EQ(world.heroes.size(), 1u);
         std::map<const Monster*, Vec3> start;
         for (Monster* m : world.monsters) {

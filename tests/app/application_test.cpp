@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "data/options.h"
+#include "gfx/texture_cache.h"
 #include "platform/os/window.h"
 
 namespace {
@@ -458,9 +459,15 @@ TEST_F(RunningFramework, MinimisingStopsFramesAndResizingResets) {
     app.handleMessage(app.window, {os::MessageKind::Restore});
     EXPECT_EQ(app.windowActive, 1);
 
+    IDirect3DTexture8* bound = nullptr;
+    ASSERT_EQ(app.device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &bound),
+              D3D_OK);
+    bindTextureAlways(app.device, bound);
     int restores = app.restores;
     app.handleMessage(app.window, {os::MessageKind::Size, 640, 480});
     EXPECT_EQ(app.restores, restores + 1);
+    EXPECT_EQ(currentTexture, nullptr) << "the reset unbound every texture";
+    bound->Release();
     EXPECT_EQ(app.backBufferDesc.Width, 640u);
     EXPECT_EQ(app.backBufferDesc.Height, 480u);
     EXPECT_EQ(app.ready, 1);

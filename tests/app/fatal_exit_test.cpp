@@ -10,8 +10,8 @@
 #include "gfx/mesh.h"
 #include "gfx/model.h"
 #include "gfx/mx_mesh.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/fatal_exit.h"
+#include "tests/support/temp_folder.h"
 
 // Every loader of an essential file ends the process through exitOnMissingFile,
 // with the notice its file asks for.

@@ -6,6 +6,7 @@
 #include "app/game_app.h"
 #include "app/game_state.h"
 #include "data/options.h"
+#include "platform/gpu/read_back.h"
 #include "tests/support/app_context_guard.h"
 #include "ui/ui_element.h"
 
@@ -160,13 +161,13 @@ TEST_F(GameFrame, SuspendedDrawingLeavesTheBackBufferAndTheFocusBringsItBack) {
     EXPECT_EQ(gameApp.drawFrame(), 0);
     std::vector<uint32_t> pixels;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(device->readBackBuffer(pixels, w, h));
+    ASSERT_TRUE(gpu::readBackBuffer(device, pixels, w, h));
     EXPECT_EQ(pixels[w * h / 2] & 0xffffff, 0u);
 
     gameApp.handleMessage(gameApp.window, {os::MessageKind::Activate});
     EXPECT_EQ(renderSuspended, 0);
     EXPECT_EQ(gameApp.drawFrame(), 0);
-    ASSERT_TRUE(device->readBackBuffer(pixels, w, h));
+    ASSERT_TRUE(gpu::readBackBuffer(device, pixels, w, h));
     EXPECT_EQ(pixels[w * h / 2] & 0xffffff, 0x66aaeeu) << "the scene's clear colour";
 }
 

@@ -14,14 +14,14 @@
 #include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "tests/support/temp_folder.h"
 #include "tests/sound/test_helpers.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-const char* const effectNames[] = {"click.wav", "death1.wav",       "death2.wav",
-                                   "eat.wav",   "finishbonus.wav",  "take_bonus.wav",
-                                   "walk.wav",  "explodeblock.wav", "fire.wav"};
+const char* const EFFECT_NAMES[] = {"click.wav", "death1.wav",       "death2.wav",
+                                    "eat.wav",   "finishbonus.wav",  "take_bonus.wav",
+                                    "walk.wav",  "explodeblock.wav", "fire.wav"};
 
 // 16-bit mono: a sum of sine tones at `frequencies`, faded out over `seconds`.
 wav::Bytes tone(std::initializer_list<double> frequencies, double seconds, int rate,
@@ -42,7 +42,7 @@ void makeTree(const TempFolder& folder) {
     std::filesystem::create_directories(folder / "sound");
     std::filesystem::create_directories(folder / "music");
     double pitch = 330;
-    for (const char* name : effectNames) {
+    for (const char* name : EFFECT_NAMES) {
         wav::writeFile(folder / (std::string("sound/") + name), tone({pitch}, 0.4, 22050, 0.8));
         pitch *= 1.12;
     }
@@ -62,7 +62,7 @@ TEST(ListeningCheck, DISABLED_NineEffectsOverAMusicTrack) {
     programFolder = std::filesystem::current_path().string();
 
     if (FAILED(soundBank.init(nullptr))) GTEST_SKIP() << "no audio device";
-    for (const char* name : effectNames)
+    for (const char* name : EFFECT_NAMES)
         soundBank.load(name);
     musicPlayer.openDevice();
     musicPlayer.loadPlayList("music//musiclist.txt");
@@ -72,7 +72,7 @@ TEST(ListeningCheck, DISABLED_NineEffectsOverAMusicTrack) {
     EXPECT_TRUE(musicPlayer.isPlaying());
 
     for (float volume : {0.0f, -2500.0f}) {
-        for (const char* name : effectNames) {
+        for (const char* name : EFFECT_NAMES) {
             std::printf("%s at %.0f\n", name, volume);
             soundBank.play(name, 0, volume);
             EXPECT_TRUE(soundBank.isPlaying(name)) << name;
@@ -80,8 +80,7 @@ TEST(ListeningCheck, DISABLED_NineEffectsOverAMusicTrack) {
             soundBank.releaseFinished();
         }
     }
-    musicPlayer.stop();
-    musicPlayer.stream.reset();
+    musicPlayer.close();
     soundBank.shutdown();
     audioAvailable = 0;
     std::filesystem::current_path(previous);

@@ -209,8 +209,7 @@ TEST(SoundBankWithoutDevice, AudioIsOffAndEveryCallIsHarmless) {
     musicPlayer.start(false);
     EXPECT_EQ(musicPlayer.stream, nullptr);
     EXPECT_TRUE(musicPlayer.isPlaying());
-    musicPlayer.stop();
-    musicPlayer.playList.clear();
+    musicPlayer.close();
 
     if (driver)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

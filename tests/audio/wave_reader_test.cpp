@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/wave_reader.h"
-#include "tests/support/temp_folder.h"
 #include "tests/sound/test_helpers.h"
+#include "tests/support/temp_folder.h"
 
 using wav::Bytes;
 using wav::chunk;

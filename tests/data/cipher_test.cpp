@@ -13,7 +13,7 @@ uint32_t crcOf(const std::string& text, uint32_t polynomial = 0x04C11DB7) {
     return crc32(text.data(), text.size(), polynomial);
 }
 
-const uint8_t testKey[8] = {0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1};
+const uint8_t TEST_KEY[8] = {0x13, 0x34, 0x57, 0x79, 0x9B, 0xBC, 0xDF, 0xF1};
 
 } // namespace
 
@@ -31,7 +31,7 @@ TEST(Crc32, TableFollowsThePolynomial) {
 }
 
 TEST(DesVariant, KnownAnswerAndInverse) {
-    DesRoundKeys keys = desSetKey(testKey);
+    DesRoundKeys keys = desSetKey(TEST_KEY);
     uint8_t block[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
     const uint8_t expected[8] = {0xAA, 0xB8, 0x40, 0x8C, 0x1E, 0xB3, 0xAB, 0x9E};
     desEncryptBlock(keys, block);
@@ -44,9 +44,9 @@ TEST(DesVariant, KnownAnswerAndInverse) {
 TEST(DesVariant, KeyParityBitsAreIgnored) {
     uint8_t flipped[8];
     for (int i = 0; i < 8; ++i)
-        flipped[i] = testKey[i] ^ 1;
+        flipped[i] = TEST_KEY[i] ^ 1;
     uint8_t a[8] = {1, 2, 3, 4, 5, 6, 7, 8}, b[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    desEncryptBlock(desSetKey(testKey), a);
+    desEncryptBlock(desSetKey(TEST_KEY), a);
     desEncryptBlock(desSetKey(flipped), b);
     EXPECT_EQ(std::memcmp(a, b, 8), 0);
 }
@@ -55,10 +55,10 @@ TEST(DesCbc, ChainsFromAZeroVectorAndEndsWithTheCountBlock) {
     // Two equal plain blocks and three bytes over.
     std::vector<uint8_t> plain(19, 0x5A);
     std::vector<uint8_t> cipher(24);
-    ASSERT_EQ(desCbcEncrypt(plain.data(), plain.size(), cipher.data(), cipher.size(), testKey),
+    ASSERT_EQ(desCbcEncrypt(plain.data(), plain.size(), cipher.data(), cipher.size(), TEST_KEY),
               24u);
 
-    DesRoundKeys keys = desSetKey(testKey);
+    DesRoundKeys keys = desSetKey(TEST_KEY);
     uint8_t first[8];
     std::memcpy(first, plain.data(), 8);
     desEncryptBlock(keys, first);
@@ -75,7 +75,7 @@ TEST(DesCbc, ChainsFromAZeroVectorAndEndsWithTheCountBlock) {
     EXPECT_EQ(std::memcmp(last, expected, 8), 0);
 
     std::vector<uint8_t> back(24);
-    EXPECT_EQ(desCbcDecrypt(cipher.data(), cipher.size(), back.data(), back.size(), testKey), 19);
+    EXPECT_EQ(desCbcDecrypt(cipher.data(), cipher.size(), back.data(), back.size(), TEST_KEY), 19);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), back.begin()));
 }
 
@@ -83,9 +83,9 @@ TEST(DesCbc, SmallCapacityOrShortInputWritesNothing) {
     uint8_t plain[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     uint8_t out[16];
     std::memset(out, 0xEE, sizeof out);
-    EXPECT_EQ(desCbcEncrypt(plain, 8, out, 15, testKey), 16u);
-    EXPECT_EQ(desCbcDecrypt(plain, 8, out, 7, testKey), 8);
-    EXPECT_EQ(desCbcDecrypt(plain, 7, out, 16, testKey), 0);
+    EXPECT_EQ(desCbcEncrypt(plain, 8, out, 15, TEST_KEY), 16u);
+    EXPECT_EQ(desCbcDecrypt(plain, 8, out, 7, TEST_KEY), 8);
+    EXPECT_EQ(desCbcDecrypt(plain, 7, out, 16, TEST_KEY), 0);
     for (uint8_t b : out)
         EXPECT_EQ(b, 0xEE);
 }
@@ -95,7 +95,7 @@ TEST(DesCbc, CountByteIsSigned) {
     uint8_t plain[16] = {};
     plain[15] = 0xFF;
     uint8_t cipher[16];
-    DesRoundKeys keys = desSetKey(testKey);
+    DesRoundKeys keys = desSetKey(TEST_KEY);
     uint8_t previous[8] = {};
     for (int b = 0; b < 2; ++b) {
         for (int i = 0; i < 8; ++i)
@@ -104,5 +104,5 @@ TEST(DesCbc, CountByteIsSigned) {
         std::memcpy(previous, cipher + 8 * b, 8);
     }
     uint8_t back[16];
-    EXPECT_EQ(desCbcDecrypt(cipher, 16, back, 16, testKey), 7);
+    EXPECT_EQ(desCbcDecrypt(cipher, 16, back, 16, TEST_KEY), 7);
 }

@@ -7,7 +7,7 @@ namespace {
 
 using OptionsTest = DataFolderTest;
 
-const char* const defaultText = "255\t1\t1\t100\t1\t100\t1\t800\t600\t1\t1\t0\t0\t";
+const char* const DEFAULT_TEXT = "255\t1\t1\t100\t1\t100\t1\t800\t600\t1\t1\t0\t0\t";
 
 GameOptions loadedFromText(const std::string& text) {
     EXPECT_TRUE(TableFile().writeFile("options.dat", text));
@@ -58,7 +58,7 @@ TEST(FieldCodec, ConvertsLikeTheCLibrary) {
 }
 
 TEST_F(OptionsTest, DefaultsAndTheirText) {
-    EXPECT_EQ(optionsText(GameOptions()), defaultText);
+    EXPECT_EQ(optionsText(GameOptions()), DEFAULT_TEXT);
 
     options.brightness = 100;
     loadOptions("options.dat"); // no file

@@ -5,9 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "audio/music_player.h"
+#include "audio/sound_bank.h"
+#include "platform/gpu/read_back.h"
+#include "screens/screens.h"
 #include "tests/support/game_session.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ui_element.h"
+#include "world/world.h"
 
 TEST(StartUp, TheGameOpensFullScreenInInterfaceModeAndClosesWithZero) {
     GameSession game;
@@ -93,4 +98,61 @@ TEST(Program, WithoutDataOrDisplayItSaysSoInOneLineAndFails) {
     EXPECT_EQ(
         runProgram(program, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", errorText), 1);
     EXPECT_EQ(lastLine(errorText).rfind("tobrik: no display: ", 0), 0u) << errorText;
+}
+
+TEST(StartUp, YesInTheQuitDialogEndsTheLoopWithZero) {
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    ASSERT_TRUE(game.run(2));
+    quitRequested = true; // what the dialog's "Yes" sets
+    EXPECT_FALSE(game.run(2)) << "the frame ends, then the loop";
+    EXPECT_EQ(gameApp.exitCode(), 0);
+    EXPECT_EQ(gameApp.device, nullptr) << "the device resources were torn down";
+}
+
+TEST(StartUp, MusicIsMutedWhenTheWindowLosesTheFocusOnly) {
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    ASSERT_TRUE(game.run(1));
+    musicPlayer.openStream(musicPlayer.trackPath(0));
+    if (!musicPlayer.stream) GTEST_SKIP() << "no audio device";
+    musicPlayer.stream->setVolume(0.7f);
+    gameApp.handleMessage(gameApp.window, {os::MessageKind::Activate});
+    EXPECT_FLOAT_EQ(musicPlayer.stream->volume(), 0.7f);
+    gameApp.handleMessage(gameApp.window, {os::MessageKind::Deactivate});
+    EXPECT_FLOAT_EQ(musicPlayer.stream->volume(), 0.0f);
+}
+
+TEST(StartUp, TheLoadingBarGrowsFromTheLeft) {
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    EXPECT_EQ(world.timeLeft, 480) << "difficulty 1";
+    // Virtual x 630 + 340 x progress; at 800 x 600 a virtual unit is 0.8 pixels.
+    auto sample = [](float progress, UINT x) {
+        gameApp.drawLoadingScreen(loadingPicture, progress);
+        UINT width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        gpu::readBackBuffer(gameApp.device, pixels, width, height);
+        return pixels[size_t(568) * width + x] & 0xffffff;
+    };
+    uint32_t insideBefore = sample(0, 520), outsideBefore = sample(0, 660);
+    EXPECT_NE(sample(0.5f, 520), insideBefore) << "the bar covers x 630..800";
+    EXPECT_EQ(sample(0.5f, 660), outsideBefore);
+    EXPECT_NE(sample(1.0f, 660), outsideBefore);
+}
+
+TEST(StartUp, AFullReloadStartsAPlayTrackOnlyWithMusicOn) {
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    if (!audioAvailable) GTEST_SKIP() << "no audio device";
+    ASSERT_GE(musicPlayer.playList.size(), 2u);
+    options.musicOn = 0;
+    musicPlayer.stop();
+    musicPlayer.currentTrack = 0;
+    gameApp.reloadAll();
+    EXPECT_EQ(musicPlayer.currentTrack, 0);
+    options.musicOn = 1;
+    gameApp.reloadAll();
+    EXPECT_NE(musicPlayer.currentTrack, 0);
+    EXPECT_LT(musicPlayer.currentTrack, int(musicPlayer.playList.size()));
 }

@@ -28,7 +28,7 @@ IDirect3DDevice8* beginFromAbove(Vec3 target, float height) {
     D3DXVECTOR3 eye(target.x, target.y + height, target.z - height * 0.2f),
         at(target.x, target.y, target.z), up(0, 1, 0);
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(testWidth) / testHeight, 1, 400);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(TEST_WIDTH) / TEST_HEIGHT, 1, 400);
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
@@ -91,7 +91,7 @@ TEST_F(OnTheDevice, TheDeviceKeepsTheFrontFacesOfMeshes) {
         disc.render();
         Pixels p(device);
         if (cull == D3DCULL_CCW)
-            EXPECT_GT(count(p, anyColour), int(testWidth * testHeight / 10));
+            EXPECT_GT(count(p, anyColour), int(TEST_WIDTH * TEST_HEIGHT / 10));
         else
             EXPECT_EQ(count(p, anyColour), 0);
     }
@@ -115,7 +115,7 @@ TEST_F(OnTheDevice, TheHeroShowsHisHelmetFromAbove) {
         yellow[pass] = count(p, [](int r, int g, int b) { return r > 200 && g > 150 && b < 100; });
         if (pass == 0) covered = count(p, anyColour);
     }
-    EXPECT_GT(covered, int(testWidth * testHeight / 20));
+    EXPECT_GT(covered, int(TEST_WIDTH * TEST_HEIGHT / 20));
     EXPECT_GT(yellow[0], covered / 3);
     EXPECT_LT(yellow[1], yellow[0] / 4);
     clearModelCache();

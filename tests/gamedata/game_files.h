@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/gpu/image.h"
+
 inline std::string gamePath(const std::string& relative) {
     return std::string(TOBRIK_GAME_DIR) + "/" + relative;
 }
@@ -46,4 +50,12 @@ inline std::vector<std::string> gameFiles(const std::string& folder, const std::
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// An image of the tree through the game's decoders (a failure is reported).
+inline gpu::Image decodeGameImage(const std::string& relative) {
+    std::vector<uint8_t> bytes = readGameFile(relative);
+    gpu::Image img;
+    EXPECT_TRUE(gpu::decodeImage(bytes.data(), bytes.size(), img)) << relative;
+    return img;
 }

@@ -7,13 +7,6 @@
 
 namespace {
 
-gpu::Image decode(const std::string& relative) {
-    std::vector<uint8_t> bytes = readGameFile(relative);
-    gpu::Image img;
-    EXPECT_TRUE(gpu::decodeImage(bytes.data(), bytes.size(), img)) << relative;
-    return img;
-}
-
 uint32_t alphaAt(const gpu::Image& img, UINT x, UINT y) {
     return img.at(x, y) >> 24;
 }
@@ -29,7 +22,7 @@ TEST(Images, EveryImageOfTheTreeDecodes) {
     for (const char* folder : {"textures", "xfiles", "model", "mx/textures"})
         for (const char* ext : {".tga", ".jpg", ".bmp", ".png"})
             for (const std::string& file : gameFiles(folder, ext)) {
-                gpu::Image img = decode(file);
+                gpu::Image img = decodeGameImage(file);
                 EXPECT_GT(img.width, 0u) << file;
                 EXPECT_GT(img.height, 0u) << file;
                 ++count;
@@ -55,14 +48,14 @@ TEST(Images, SizesAndAlphaTheGameRelieson) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        gpu::Image img = decode(c.file);
+        gpu::Image img = decodeGameImage(c.file);
         if (c.width) {
             EXPECT_EQ(img.width, c.width);
             EXPECT_EQ(img.height, c.height);
         }
         EXPECT_EQ(img.hasAlpha, c.alpha);
     }
-    gpu::Image frame = decode("textures/bomb_lifebar.tga");
+    gpu::Image frame = decodeGameImage("textures/bomb_lifebar.tga");
     EXPECT_EQ(alphaAt(frame, frame.width / 2, frame.height / 2), 0u);
     EXPECT_GT(alphaAt(frame, frame.width / 2, 0), 200u);
 }
@@ -73,7 +66,7 @@ TEST(Images, SpritesFadeToTheirEdges) {
          {"textures/fire_ball.tga", "textures/shade.tga", "textures/glow1_red.tga",
           "textures/bullet.tga", "textures/star.tga", "textures/exp_5.tga"}) {
         SCOPED_TRACE(file);
-        gpu::Image img = decode(file);
+        gpu::Image img = decodeGameImage(file);
         EXPECT_EQ(alphaAt(img, 0, 0), 0u);
         EXPECT_GT(alphaAt(img, img.width / 2, img.height / 2), 150u);
     }
@@ -81,7 +74,7 @@ TEST(Images, SpritesFadeToTheirEdges) {
     for (const char* file :
          {"textures/me_1.jpg", "textures/explosion2_4.jpg", "textures/blow003.jpg"}) {
         SCOPED_TRACE(file);
-        gpu::Image img = decode(file);
+        gpu::Image img = decodeGameImage(file);
         EXPECT_LT(brightestChannel(img.at(0, 0)), 12u);
         EXPECT_GT(brightestChannel(img.at(img.width / 2, img.height / 2)), 180u);
     }

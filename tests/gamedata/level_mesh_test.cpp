@@ -67,13 +67,13 @@ TEST(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFillsTh
 
         // Drawn from above, the floor and the ground around the grid cover
         // most of the view (the walls' cells have no floor).
-        D3DPRESENT_PARAMETERS params =
-            testScreen().windowedParams();
+        D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
         device->Reset(&params);
         D3DXMATRIX view, projection;
         D3DXVECTOR3 eye(0, 120, -25), at(0, 0, -5), up(0, 0, 1);
         D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(testWidth) / testHeight, 1, 1100);
+        D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(TEST_WIDTH) / TEST_HEIGHT, 1,
+                                   1100);
         device->SetTransform(D3DTS_VIEW, &view);
         device->SetTransform(D3DTS_PROJECTION, &projection);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);

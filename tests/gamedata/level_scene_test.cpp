@@ -18,6 +18,7 @@
 #include "gfx/mesh.h"
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
 #include "tests/support/test_screen_test.h"
@@ -67,7 +68,7 @@ TEST_F(OnTheDevice, ALevelFromThePlayCamera) {
     device->EndScene();
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(device->readBackBuffer(argb, w, h));
+    ASSERT_TRUE(gpu::readBackBuffer(device, argb, w, h));
     if (const char* path = std::getenv("TOBRIK_LEVEL_SHOT"))
         image_writers::writeFile(path, image_writers::png({w, h, argb}, false));
     // Floor, walls, ground and dots in many shades, hardly a pixel left black.

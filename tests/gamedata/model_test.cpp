@@ -45,7 +45,7 @@ struct Expected {
     bool flies = false;
 };
 
-const Expected kModels[] = {
+const Expected MODELS[] = {
     {"vop1.mdl", 2, -41.7f},     {"monster1.mdl", 2, -41.7f}, {"monster2.mdl", 1, -41.7f},
     {"monster3.mdl", 1, -41.7f}, {"monster4.mdl", 1, -41.7f}, {"monster5.mdl", 1, -41.7f, true},
     {"monster6.mdl", 1, -41.7f}, {"bomba1.mdl", 1, -83.3f},   {"monbomb.mdl", 2, -41.7f},
@@ -54,7 +54,7 @@ const Expected kModels[] = {
 } // namespace
 
 TEST(Models, ReadWithAnIdleSequenceAndTheirSkins) {
-    for (const Expected& e : kModels) {
+    for (const Expected& e : MODELS) {
         SCOPED_TRACE(e.name);
         ModelFiles f = readModel(e.name);
         ModelTables t;
@@ -105,7 +105,7 @@ TEST(Models, TheTextureAndSequenceGroupFilesOfMonsterOne) {
 }
 
 TEST(Models, IdleMovesAndTheModelStandsOnTheFloor) {
-    for (const Expected& e : kModels) {
+    for (const Expected& e : MODELS) {
         SCOPED_TRACE(e.name);
         ModelFiles f = readModel(e.name);
         Model m;

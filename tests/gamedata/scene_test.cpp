@@ -19,6 +19,7 @@
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
 #include "gfx/textured_quad.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
 #include "tests/support/test_screen_test.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr UINT kShotWidth = 800, kShotHeight = 600;
+constexpr UINT SHOT_WIDTH = 800, SHOT_HEIGHT = 600;
 
 // An object that must show at the place it stands.
 struct Landmark {
@@ -169,9 +170,9 @@ bool toScreen(IDirect3DDevice8* device, const Vec3& p, int& x, int& y) {
         for (int row = 0; row < 4; ++row)
             c[col] += v[row] * both.m[row][col];
     if (c[3] <= 0) return false;
-    x = static_cast<int>((c[0] / c[3] + 1) * 0.5f * kShotWidth);
-    y = static_cast<int>((1 - c[1] / c[3]) * 0.5f * kShotHeight);
-    return x >= 0 && y >= 0 && x < int(kShotWidth) && y < int(kShotHeight);
+    x = static_cast<int>((c[0] / c[3] + 1) * 0.5f * SHOT_WIDTH);
+    y = static_cast<int>((1 - c[1] / c[3]) * 0.5f * SHOT_HEIGHT);
+    return x >= 0 && y >= 0 && x < int(SHOT_WIDTH) && y < int(SHOT_HEIGHT);
 }
 
 // Pixels of the 9 x 9 square around (x, y) that differ from the floor alone.
@@ -180,9 +181,9 @@ int coveredAround(const std::vector<uint32_t>& shot, const std::vector<uint32_t>
     int covered = 0;
     for (int dy = -4; dy <= 4; ++dy)
         for (int dx = -4; dx <= 4; ++dx) {
-            int px = std::clamp(x + dx, 0, int(kShotWidth) - 1);
-            int py = std::clamp(y + dy, 0, int(kShotHeight) - 1);
-            size_t i = size_t(py) * kShotWidth + px;
+            int px = std::clamp(x + dx, 0, int(SHOT_WIDTH) - 1);
+            int py = std::clamp(y + dy, 0, int(SHOT_HEIGHT) - 1);
+            size_t i = size_t(py) * SHOT_WIDTH + px;
             if ((shot[i] & 0xf0f0f0) != (floor[i] & 0xf0f0f0)) ++covered;
         }
     return covered;
@@ -195,13 +196,13 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     resetModelFolder();
     D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
-    params.BackBufferWidth = kShotWidth, params.BackBufferHeight = kShotHeight;
+    params.BackBufferWidth = SHOT_WIDTH, params.BackBufferHeight = SHOT_HEIGHT;
     ASSERT_EQ(device->Reset(&params), D3D_OK);
-    context.setBackBufferSize(kShotWidth, kShotHeight);
+    context.setBackBufferSize(SHOT_WIDTH, SHOT_HEIGHT);
 
     // The device state of the game after a restore: projection, material, lights.
     D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(kShotWidth) / kShotHeight, 1, 1100);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(SHOT_WIDTH) / SHOT_HEIGHT, 1, 1100);
     device->SetTransform(D3DTS_PROJECTION, &projection);
     D3DMATERIAL8 material;
     setupMaterial(material, 0.75f, 0.75f, 0.75f, 1.0f);
@@ -242,7 +243,7 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     beginScene(device, camera);
     drawFloor();
     device->EndScene();
-    ASSERT_TRUE(device->readBackBuffer(floorOnly, w, h));
+    ASSERT_TRUE(gpu::readBackBuffer(device, floorOnly, w, h));
     beginScene(device, camera);
     drawFloor();
     // The 3D pass's states for meshes and models, then those of its sprites.
@@ -299,8 +300,8 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     os::changeFolder(previous);
 
     std::vector<uint32_t> argb;
-    ASSERT_TRUE(device->readBackBuffer(argb, w, h));
-    ASSERT_EQ(w, kShotWidth);
+    ASSERT_TRUE(gpu::readBackBuffer(device, argb, w, h));
+    ASSERT_EQ(w, SHOT_WIDTH);
     if (const char* path = std::getenv("TOBRIK_SCREENSHOT"))
         image_writers::writeFile(path, image_writers::png({w, h, argb}, false));
     // A picture full of distinct colours, not a blank or single-coloured screen.

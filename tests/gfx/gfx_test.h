@@ -15,7 +15,7 @@
 #include "tests/support/test_screen_test.h"
 
 // The small hand-written files of these tests.
-inline const std::string gfxFixtures = std::string(TOBRIK_FIXTURES_DIR) + "/gfx/";
+inline const std::string GFX_FIXTURES = std::string(TOBRIK_FIXTURES_DIR) + "/gfx/";
 
 class GfxDeviceTest : public TestScreenTest {
   protected:

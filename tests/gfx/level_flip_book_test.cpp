@@ -11,8 +11,8 @@ namespace {
 // The level fixture with a white floor and a light map dark on the left,
 // bright on the right.
 void writeLevel(const TempFolder& folder) {
-    folder.copy(gfxFixtures + "level.x", "xfiles/level1_1.x");
-    folder.copy(gfxFixtures + "level_shadow.x", "xfiles/level1_shadow.x");
+    folder.copy(GFX_FIXTURES + "level.x", "xfiles/level1_1.x");
+    folder.copy(GFX_FIXTURES + "level_shadow.x", "xfiles/level1_shadow.x");
     writeBmp("xfiles/floor.bmp", 4, 4, solid(0xffffffff));
     writeBmp("textures/shadow1.bmp", 2, 1, {0xff000000, 0xffffffff});
 }
@@ -80,7 +80,7 @@ TEST_F(GfxDeviceTest, LevelMeshDrawsWithItsLightMapAlsoAfterARestore) {
 
 TEST_F(GfxDeviceTest, LevelMaterialsFollowTheAttributeIds) {
     // Material 0 has no faces: ranges 0 and 1 are materials 1 and 2.
-    folder.copy(gfxFixtures + "materials.x", "xfiles/panels.x");
+    folder.copy(GFX_FIXTURES + "materials.x", "xfiles/panels.x");
     writeTga("xfiles/red.tga", 4, 4, solid(0xffff0000));
     writeBmp("xfiles/green.bmp", 4, 4, solid(0xff00ff00));
     writeTga("xfiles/BLUE.TGA", 4, 4, solid(0xff0000ff));
@@ -103,7 +103,7 @@ TEST_F(GfxDeviceTest, LevelMaterialsFollowTheAttributeIds) {
 TEST_F(GfxDeviceTest, FlipBookLoadsItsFilesAndAdvances) {
     folder.write("mx/torch_tex.mx", "t0.tga t1.tga\nt2.tga\n");
     folder.write("mx/torch_info.mx", "blend 1\ntime 0.1\n");
-    folder.copy(gfxFixtures + "swap.x", "mx/xfiles/torch.x");
+    folder.copy(GFX_FIXTURES + "swap.x", "mx/xfiles/torch.x");
     for (const char* name : {"t0.tga", "t2.tga"})
         writeTga(std::string("mx/textures/") + name, 4, 4, solid(0xffffffff));
     MxMesh torch;
@@ -132,7 +132,7 @@ TEST_F(GfxDeviceTest, FlipBookAndLevelPutTheWorldTransformBackOnTheDeviceTheyAre
     writeLevel(folder);
     folder.write("mx/torch_tex.mx", "t0.tga\n");
     folder.write("mx/torch_info.mx", "blend 0\ntime 0.1\n");
-    folder.copy(gfxFixtures + "swap.x", "mx/xfiles/torch.x");
+    folder.copy(GFX_FIXTURES + "swap.x", "mx/xfiles/torch.x");
     MxMesh torch;
     torch.load("torch");
     torch.frame.position.set(5, 6, 7);

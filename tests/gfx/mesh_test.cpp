@@ -15,7 +15,7 @@ class MeshTest : public GfxDeviceTest {
         GfxDeviceTest::SetUp();
         if (IsSkipped()) return;
         for (const char* name : {"swap.x", "materials.x", "roof.x", "far_vertex.x"})
-            folder.copy(gfxFixtures + name, std::string("xfiles/") + name);
+            folder.copy(GFX_FIXTURES + name, std::string("xfiles/") + name);
         writeTga("xfiles/red.tga", 4, 4, solid(0xffff0000));
         writeBmp("xfiles/green.bmp", 4, 4, solid(0xff00ff00));
         writeTga("xfiles/BLUE.TGA", 4, 4, solid(0xff0000ff));

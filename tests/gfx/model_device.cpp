@@ -10,7 +10,7 @@
 D3DMATRIX ModelDeviceTest::viewProjection{};
 
 void ModelDeviceTest::SetUpTestSuite() {
-    ASSERT_TRUE(screen.open("model test", kSize, kSize));
+    ASSERT_TRUE(screen.open("model test", SCREEN_SIZE, SCREEN_SIZE));
 }
 
 void ModelDeviceTest::TearDownTestSuite() {
@@ -19,7 +19,7 @@ void ModelDeviceTest::TearDownTestSuite() {
 
 void ModelDeviceTest::SetUp() {
     ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(screen.resetAndClear(kBackground));
+    ASSERT_TRUE(screen.resetAndClear(BACKGROUND));
     forgetCurrentTexture();
     context_.use(screen);
 }
@@ -48,14 +48,14 @@ void ModelDeviceTest::project(const Vec3& p, float& x, float& y) {
     float cx = p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0];
     float cy = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1];
     float w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
-    x = (cx / w + 1) * 0.5f * kSize;
-    y = (1 - cy / w) * 0.5f * kSize;
+    x = (cx / w + 1) * 0.5f * SCREEN_SIZE;
+    y = (1 - cy / w) * 0.5f * SCREEN_SIZE;
 }
 
 int ModelDeviceTest::coveredPixels() {
     int n = 0;
     for (uint32_t p : backBuffer())
-        n += !closeColour(p, kBackground, 3);
+        n += !closeColour(p, BACKGROUND, 3);
     return n;
 }
 

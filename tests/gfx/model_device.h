@@ -18,8 +18,8 @@
 
 class ModelDeviceTest : public ::testing::Test {
   public:
-    static constexpr UINT kSize = 64;
-    static constexpr uint32_t kBackground = 0xff000040;
+    static constexpr UINT SCREEN_SIZE = 64;
+    static constexpr uint32_t BACKGROUND = 0xff000040;
 
     static void SetUpTestSuite();
     static void TearDownTestSuite();

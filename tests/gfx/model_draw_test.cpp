@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kQuarterTurn = 1.5707964f;
+constexpr float QUARTER_TURN = 1.5707964f;
 
 using ModelDraw = ModelDeviceTest;
 
@@ -45,29 +45,29 @@ const Vec3 kAbove(0, 100, 0), kBelow(0, -100, 0), kOrigin(0, 0, 0), kNorth(0, 0,
 TEST_F(ModelDraw, RectangleLiesAlongThePlacementsForwardAxis) {
     Model m = attached(forwardRectangle());
     ASSERT_TRUE(m.vertexBuffer);
-    look(kAbove, kOrigin, kNorth, kQuarterTurn * 1.0f);
+    look(kAbove, kOrigin, kNorth, QUARTER_TURN * 1.0f);
     drawFrame(m);
     // World z 10..60 is screen rows 13..28, world x -20..20 columns 26..38;
     // the top faces the light: grey 230 on the missing (white) skin.
     EXPECT_COLOUR(pixel(32, 20), 0xffe6e6e6u);
-    EXPECT_COLOUR(pixel(32, 40), kBackground);
-    EXPECT_COLOUR(pixel(12, 20), kBackground);
+    EXPECT_COLOUR(pixel(32, 40), BACKGROUND);
+    EXPECT_COLOUR(pixel(12, 20), BACKGROUND);
     int covered = coveredPixels();
     EXPECT_GT(covered, 170);
     EXPECT_LT(covered, 240);
 
     // Facing +x, with right (0, 0, -1): the rectangle swings to the right half.
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1.0f, 0);
     m.placement.forward.set(1, 0, 0);
     m.placement.right.set(0, 0, -1);
     drawFrame(m);
     EXPECT_COLOUR(pixel(44, 32), 0xffe6e6e6u);
-    EXPECT_COLOUR(pixel(32, 20), kBackground);
+    EXPECT_COLOUR(pixel(32, 20), BACKGROUND);
 }
 
 TEST_F(ModelDraw, OnlyTheOuterFaceIsDrawn) {
     Model m = attached(forwardRectangle());
-    look(kBelow, kOrigin, kNorth, kQuarterTurn);
+    look(kBelow, kOrigin, kNorth, QUARTER_TURN);
     drawFrame(m);
     EXPECT_EQ(coveredPixels(), 0);
 }
@@ -80,7 +80,7 @@ TEST_F(ModelDraw, UndersideIsInShade) {
     auto& v = part.meshes[0].strips[0].vertices;
     std::swap(v[1], v[2]);
     Model m = attached(s);
-    look(kBelow, kOrigin, kNorth, kQuarterTurn);
+    look(kBelow, kOrigin, kNorth, QUARTER_TURN);
     drawFrame(m);
     EXPECT_COLOUR(pixel(32, 20), 0xff505050u);
 }
@@ -102,7 +102,7 @@ TEST_F(ModelDraw, ModelWithoutBodyPartsKeepsItsWorldTransform) {
     Model m = attached(s);
     m.placement.position.set(1, 2, 3);
     m.scale.set(2, 2, 2);
-    look(kAbove, kOrigin, kNorth, kQuarterTurn);
+    look(kAbove, kOrigin, kNorth, QUARTER_TURN);
     drawFrame(m);
     D3DMATRIX world;
     device->GetTransform(D3DTS_WORLD, &world);
@@ -117,7 +117,7 @@ TEST_F(ModelDraw, ModelWithoutBodyPartsKeepsItsWorldTransform) {
 TEST_F(ModelDraw, DisabledModelIsNotDrawn) {
     Model m = attached(forwardRectangle());
     m.enabled = 0;
-    look(kAbove, kOrigin, kNorth, kQuarterTurn);
+    look(kAbove, kOrigin, kNorth, QUARTER_TURN);
     drawFrame(m);
     EXPECT_EQ(coveredPixels(), 0);
 }
@@ -202,10 +202,10 @@ int coveredOutside(const BoundingBox& box) {
     std::vector<uint32_t> pixels = ModelDeviceTest::backBuffer();
     int outside = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
-        float x = float(i % ModelDeviceTest::kSize) + 0.5f,
-              y = float(i / ModelDeviceTest::kSize) + 0.5f;
+        float x = float(i % ModelDeviceTest::SCREEN_SIZE) + 0.5f,
+              y = float(i / ModelDeviceTest::SCREEN_SIZE) + 0.5f;
         bool inside = x > x0 - 1 && x < x1 + 1 && y > y0 - 1 && y < y1 + 1;
-        outside += !inside && !closeColour(pixels[i], ModelDeviceTest::kBackground, 3);
+        outside += !inside && !closeColour(pixels[i], ModelDeviceTest::BACKGROUND, 3);
     }
     return outside;
 }
@@ -247,7 +247,7 @@ void checkModelFolder(const std::filesystem::path& folder) {
                 int covered = 0;
                 for (float side : {1.0f, -1.0f}) {
                     T::look(centre + axis * (side * 3 * size), centre, up, 0.8f);
-                    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, T::kBackground, 1,
+                    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, T::BACKGROUND, 1,
                                   0);
                     drawFrame(m);
                     covered += T::coveredPixels();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff;
+constexpr uint32_t RED = 0xffff0000, GREEN = 0xff00ff00, BLUE = 0xff0000ff;
 
 // A white, opaque, unmoving billboard of one frame at (x, y) in clip space,
 // halfway into the depth range.
@@ -104,9 +104,9 @@ TEST(BillboardAnimation, FramesRepeatsFadingAndGrowth) {
 
 TEST_F(DrawTest, QuadAndLoadingBarCoverTheirRectangles) {
     writeTga("textures/white.tga", 4, 4, solid(0xffffffff));
-    std::vector<uint32_t> bar(8, green);
+    std::vector<uint32_t> bar(8, GREEN);
     for (int i = 0; i < 4; ++i)
-        bar[i] = red;
+        bar[i] = RED;
     writeTga("textures/bar.tga", 8, 1, bar);
 
     beginTestFrame(device);
@@ -140,7 +140,7 @@ TEST_F(DrawTest, QuadAndLoadingBarCoverTheirRectangles) {
 }
 
 TEST_F(DrawTest, BillboardsDrawTheirFrameImage) {
-    writeTga("textures/leaf.tga", 4, 4, solid(green));
+    writeTga("textures/leaf.tga", 4, 4, solid(GREEN));
     spriteTextureCache.load(device, "textures", "leaf.tga");
     Billboard oriented = makeBillboard("leaf");
     Billboard facing = makeBillboard("leaf", 0.5f, 0.5f, 0.25f);
@@ -199,7 +199,7 @@ TEST_F(DrawTest, ImageNotCachedDrawsWithoutTextureEvenWhenTheSlotFillsLater) {
     // then taken by another image.
     Billboard early = makeBillboard("late");
     EXPECT_EQ(early.frameTextures, (std::vector<int32_t>{-1}));
-    writeTga("textures/other.tga", 4, 4, solid(red));
+    writeTga("textures/other.tga", 4, 4, solid(RED));
     spriteTextureCache.load(device, "textures", "other.tga");
     early.colour.set(0, 0, 255, 255);
 
@@ -215,8 +215,8 @@ TEST_F(DrawTest, ImageNotCachedDrawsWithoutTextureEvenWhenTheSlotFillsLater) {
 }
 
 TEST_F(DrawTest, ABindOfTheSameTextureAfterAQuadIsNotSkipped) {
-    writeTga("textures/leaf.tga", 4, 4, solid(green));
-    writeTga("textures/brick.tga", 4, 4, solid(red));
+    writeTga("textures/leaf.tga", 4, 4, solid(GREEN));
+    writeTga("textures/brick.tga", 4, 4, solid(RED));
     spriteTextureCache.load(device, "textures", "leaf.tga");
     Billboard left = makeBillboard("leaf", -0.5f, 0, 0.25f);
     Billboard right = makeBillboard("leaf", 0.5f, 0, 0.25f);

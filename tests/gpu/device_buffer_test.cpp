@@ -30,7 +30,7 @@ IDirect3DIndexBuffer8* indexBuffer(IDirect3DDevice8* device, const uint16_t* ind
 }
 
 // Two pixel rectangles, left red and right green, four vertices each.
-const ScreenVertex kRects[8] = {
+const ScreenVertex RECTS[8] = {
     {0, 0, 0.5f, 1, 0xffff0000, 0, 0},   {32, 0, 0.5f, 1, 0xffff0000, 0, 0},
     {0, 48, 0.5f, 1, 0xffff0000, 0, 0},  {32, 48, 0.5f, 1, 0xffff0000, 0, 0},
     {32, 0, 0.5f, 1, 0xff00ff00, 0, 0},  {64, 0, 0.5f, 1, 0xff00ff00, 0, 0},
@@ -48,7 +48,7 @@ TEST(VertexFormat, SizesFollowTheComponents) {
 
 TEST_F(DeviceTest, DrawPrimitiveDrawsStripsFromTheStreamFromItsStartVertex) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    IDirect3DVertexBuffer8* vb = vertexBuffer(device, kRects, 8, SCREEN_VERTEX_FVF);
+    IDirect3DVertexBuffer8* vb = vertexBuffer(device, RECTS, 8, SCREEN_VERTEX_FVF);
     ASSERT_NE(vb, nullptr);
     device->SetVertexShader(SCREEN_VERTEX_FVF);
     device->SetStreamSource(0, vb, sizeof(ScreenVertex));
@@ -68,7 +68,7 @@ TEST_F(DeviceTest, DrawPrimitiveDrawsStripsFromTheStreamFromItsStartVertex) {
 
 TEST_F(DeviceTest, DrawIndexedPrimitiveReadsIndicesFromTheStartIndexOverTheBaseVertex) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    IDirect3DVertexBuffer8* vb = vertexBuffer(device, kRects, 8, SCREEN_VERTEX_FVF);
+    IDirect3DVertexBuffer8* vb = vertexBuffer(device, RECTS, 8, SCREEN_VERTEX_FVF);
     const uint16_t lists[] = {9, 9, 9, 0, 1, 2, 2, 1, 3};
     IDirect3DIndexBuffer8* ib = indexBuffer(device, lists, 9);
     ASSERT_NE(ib, nullptr);
@@ -85,7 +85,7 @@ TEST_F(DeviceTest, DrawIndexedPrimitiveReadsIndicesFromTheStartIndexOverTheBaseV
 
     const uint16_t strip[] = {0, 1, 2, 3};
     ASSERT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, 4, 2, strip, D3DFMT_INDEX16,
-                                             kRects, sizeof(ScreenVertex)),
+                                             RECTS, sizeof(ScreenVertex)),
               D3D_OK);
     EXPECT_EQ(pixel(10, 10), 0xffff0000u);
     vb->Release();

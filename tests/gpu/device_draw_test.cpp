@@ -18,7 +18,8 @@ void setCamera(IDirect3DDevice8* device) {
     D3DXVECTOR3 eye(0, 0, 0), at(0, 0, 1), up(0, 1, 0);
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
     D3DXMatrixPerspectiveFovLH(&projection, 1.5707964f,
-                               float(DeviceTest::kWidth) / float(DeviceTest::kHeight), 1, 100);
+                               float(DeviceTest::SCREEN_WIDTH) / float(DeviceTest::SCREEN_HEIGHT),
+                               1, 100);
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
 }
@@ -38,7 +39,7 @@ TEST_F(DeviceTest, ClearFillsTheWholeBackBufferWithTheColourAndNoDestinationAlph
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x1066aaee, 1, 0),
               D3D_OK);
     EXPECT_EQ(pixel(0, 0), 0xff66aaeeu);
-    EXPECT_EQ(pixel(kWidth - 1, kHeight - 1), 0xff66aaeeu);
+    EXPECT_EQ(pixel(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1), 0xff66aaeeu);
 
     D3DRECT rect{10, 5, 20, 15};
     device->Clear(1, &rect, D3DCLEAR_TARGET, 0xff102030, 1, 0);

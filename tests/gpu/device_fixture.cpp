@@ -9,7 +9,7 @@ D3DPRESENT_PARAMETERS DeviceTest::windowedParams(UINT width, UINT height) {
 }
 
 void DeviceTest::SetUpTestSuite() {
-    ASSERT_TRUE(screen.open("device test", kWidth, kHeight));
+    ASSERT_TRUE(screen.open("device test", SCREEN_WIDTH, SCREEN_HEIGHT));
 }
 
 void DeviceTest::TearDownTestSuite() {
@@ -20,7 +20,7 @@ void DeviceTest::SetUp() {
     ASSERT_NE(device, nullptr);
     // Leaving full screen does not give the window its size back under
     // every video driver.
-    SDL_SetWindowSize(window->sdl, int(kWidth), int(kHeight));
+    SDL_SetWindowSize(window->sdl, int(SCREEN_WIDTH), int(SCREEN_HEIGHT));
     D3DPRESENT_PARAMETERS p = windowedParams();
     ASSERT_EQ(device->Reset(&p), D3D_OK);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);

@@ -15,13 +15,14 @@
 
 class DeviceTest : public ::testing::Test {
   public:
-    static constexpr UINT kWidth = 64, kHeight = 48;
+    static constexpr UINT SCREEN_WIDTH = 64, SCREEN_HEIGHT = 48;
 
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
 
-    static D3DPRESENT_PARAMETERS windowedParams(UINT width = kWidth, UINT height = kHeight);
+    static D3DPRESENT_PARAMETERS windowedParams(UINT width = SCREEN_WIDTH,
+                                                UINT height = SCREEN_HEIGHT);
     // ARGB of one back-buffer pixel (x right, y down).
     static uint32_t pixel(UINT x, UINT y) { return screen.pixel(x, y); }
     // A pre-transformed rectangle as a strip of two clockwise triangles.

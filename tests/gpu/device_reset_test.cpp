@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "platform/gpu/device_internal.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/window_internal.h"
 #include "tests/gpu/device_fixture.h"
 
@@ -27,7 +28,7 @@ D3DPRESENT_PARAMETERS fullScreenParams() {
 uint32_t windowPixel(IDirect3DDevice8* device, UINT x, UINT y) {
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    if (!static_cast<gpu::Device*>(device)->readWindow(argb, w, h) || x >= w || y >= h) return 0;
+    if (!gpu::readWindow(device, argb, w, h) || x >= w || y >= h) return 0;
     return argb[size_t(y) * w + x];
 }
 
@@ -81,15 +82,15 @@ TEST_F(DeviceTest, ResetResizesTheBackBufferAndRefusesASizeItCannotMake) {
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(device->readBackBuffer(argb, w, h));
-    EXPECT_EQ(w, kWidth);
-    EXPECT_EQ(h, kHeight);
+    ASSERT_TRUE(gpu::readBackBuffer(device, argb, w, h));
+    EXPECT_EQ(w, SCREEN_WIDTH);
+    EXPECT_EQ(h, SCREEN_HEIGHT);
 
     // A window with no size given takes the window's client size.
     p = windowedParams(0, 0);
     ASSERT_EQ(device->Reset(&p), D3D_OK);
-    EXPECT_EQ(p.BackBufferWidth, kWidth);
-    EXPECT_EQ(p.BackBufferHeight, kHeight);
+    EXPECT_EQ(p.BackBufferWidth, SCREEN_WIDTH);
+    EXPECT_EQ(p.BackBufferHeight, SCREEN_HEIGHT);
 }
 
 TEST_F(DeviceTest, ResetBringsBackTheDefaultsAndKeepsTextures) {
@@ -189,7 +190,7 @@ TEST_F(DeviceTest, PresentScalesIntoTheWindowThroughTheGammaRamp) {
     for (int i = 0; i < 256; ++i)
         ramp.red[i] = ramp.green[i] = ramp.blue[i] = WORD(i * 257);
     device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
-    D3DPRESENT_PARAMETERS p = windowedParams(kWidth / 2, kHeight);
+    D3DPRESENT_PARAMETERS p = windowedParams(SCREEN_WIDTH / 2, SCREEN_HEIGHT);
     ASSERT_EQ(device->Reset(&p), D3D_OK);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffffffff, 1, 0);
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);

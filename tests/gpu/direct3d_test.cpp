@@ -79,6 +79,7 @@ TEST_F(DeviceTest, CapabilitiesOfferWindowsAndHardwareVertexProcessingOnTheHalDe
     ASSERT_EQ(device->GetDeviceCaps(&own), D3D_OK);
     EXPECT_GE(own.MaxSimultaneousTextures, 2u);
     EXPECT_GE(own.MaxActiveLights, 8u);
+    EXPECT_TRUE(own.Caps2 & D3DCAPS2_FULLSCREENGAMMA) << "the present shader was built";
 }
 
 TEST_F(DeviceTest, CreateDeviceFailsWithoutAWindowOrWithAFormatItCannotShow) {

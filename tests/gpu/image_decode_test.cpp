@@ -12,7 +12,7 @@ using namespace imagetest;
 namespace {
 
 // Red, half-transparent green, clear blue / white, black, a dark grey-blue.
-const gpu::Image kPicture =
+const gpu::Image PICTURE =
     picture(3, 2, {0xffff0000, 0x8000ff00, 0x000000ff, 0xffffffff, 0xff000000, 0xc80a141e});
 
 gpu::Image withAlpha(gpu::Image image, uint32_t alpha) {
@@ -54,7 +54,7 @@ void expectPicture(const gpu::Image& got, const gpu::Image& expected, int tolera
 }
 
 std::vector<DecodeCase> decodeCases() {
-    gpu::Image opaque = withAlpha(kPicture, 255);
+    gpu::Image opaque = withAlpha(PICTURE, 255);
     // Targa type 10, 24 bits, bottom origin, 4 x 2: a run of red, a run of
     // green that crosses into the next row, then two raw texels.
     Bytes rle = tgaHeader(10, 4, 2, 24, false);
@@ -69,7 +69,7 @@ std::vector<DecodeCase> decodeCases() {
         greyOfRed(picture(3, 2, {0x0a0000, 0x140000, 0x1e0000, 0x1e0000, 0x1e0000, 0x1e0000}));
 
     Bytes argbDds = ddsHeader(3, 2, 0x41, 0, 32, {0xff0000, 0xff00, 0xff, 0xff000000});
-    for (uint32_t p : kPicture.pixels)
+    for (uint32_t p : PICTURE.pixels)
         put32(argbDds, p);
     Bytes rgb565Dds = ddsHeader(3, 2, 0x40, 0, 16, {0xf800, 0x07e0, 0x001f, 0});
     for (uint32_t v : {0xf800, 0x07e0, 0x001f, 0xffff, 0x0000, 0x8410})
@@ -81,18 +81,18 @@ std::vector<DecodeCase> decodeCases() {
     return {
         {"bmp 24 bottom-up", bmp(opaque, 24), opaque, false},
         {"bmp 24 top-down", bmp(opaque, 24, true), opaque, false},
-        {"bmp 32 with alpha", bmp(kPicture, 32), kPicture, true},
-        {"bmp 32 spare byte zero", bmp(withAlpha(kPicture, 0), 32), opaque, false},
+        {"bmp 32 with alpha", bmp(PICTURE, 32), PICTURE, true},
+        {"bmp 32 spare byte zero", bmp(withAlpha(PICTURE, 0), 32), opaque, false},
         {"bmp 8 palette", bmp(opaque, 8), opaque, false},
         {"tga 2 24 bottom origin", tga(opaque, 24, false), opaque, false},
-        {"tga 2 32 top origin", tga(kPicture, 32, true), kPicture, true},
+        {"tga 2 32 top origin", tga(PICTURE, 32, true), PICTURE, true},
         {"tga 3 grey bottom origin", tga(opaque, 8, false), greyOfRed(opaque), false},
         {"tga 10 runs across rows", rle, rleExpected, false},
         {"tga 11 grey top origin", rleGrey, rleGreyExpected, false},
         {"png rgb", png(opaque, false), opaque, false},
-        {"png rgba", png(kPicture, true), kPicture, true},
+        {"png rgba", png(PICTURE, true), PICTURE, true},
         {"jpeg", jpeg(flat), flat, false, 4},
-        {"dds a8r8g8b8", argbDds, kPicture, true},
+        {"dds a8r8g8b8", argbDds, PICTURE, true},
         {"dds r5g6b5", rgb565Dds,
          picture(3, 2, {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff, 0xff000000, 0xff848284}),
          false},
@@ -209,7 +209,7 @@ TEST(ImageDecode, CutFilesFailWithoutReadingPastTheEnd) {
 }
 
 TEST(ImageDecode, RefusesDamagedHeaders) {
-    gpu::Image opaque = withAlpha(kPicture, 255);
+    gpu::Image opaque = withAlpha(PICTURE, 255);
     auto patched = [](Bytes b, size_t at, std::initializer_list<uint8_t> bytes) {
         std::copy(bytes.begin(), bytes.end(), b.begin() + at);
         return b;

@@ -1,8 +1,6 @@
 // Textures made from files on the real device.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "tests/gpu/device_fixture.h"
 #include "tests/support/image_files.h"
+#include "tests/support/temp_folder.h"
 
 using namespace imagetest;
 
@@ -17,17 +16,9 @@ namespace {
 
 class TextureFileTest : public DeviceTest {
   protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        char pattern[] = "/tmp/tobrik-texture-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // Writes the file and answers its path.
     std::string file(const std::string& name, const Bytes& bytes) {
-        std::string path = folder_ + "/" + name;
+        std::string path = folder.path() + "/" + name;
         EXPECT_TRUE(writeFile(path, bytes));
         return path;
     }
@@ -42,17 +33,17 @@ class TextureFileTest : public DeviceTest {
         return value;
     }
 
-    std::string folder_;
+    TempFolder folder;
 };
 
-const gpu::Image kPicture = picture(4, 2,
-                                    {0xffff0000, 0x80ff0000, 0xff00ff00, 0xff00ff00, 0xff0000ff,
-                                     0x400000ff, 0xffffffff, 0xffffffff});
+const gpu::Image PICTURE = picture(4, 2,
+                                   {0xffff0000, 0x80ff0000, 0xff00ff00, 0xff00ff00, 0xff0000ff,
+                                    0x400000ff, 0xffffffff, 0xffffffff});
 
 TEST_F(TextureFileTest, FileBecomesATextureWithItsMipChain) {
     // Found as Windows would name it: other case, backslash.
-    std::string path = file("Picture.TGA", tga(kPicture, 32, false));
-    std::string asWritten = folder_ + "\\picture.tga";
+    std::string path = file("Picture.TGA", tga(PICTURE, 32, false));
+    std::string asWritten = folder.path() + "\\picture.tga";
     D3DXIMAGE_INFO info{};
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileExA(device, asWritten.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
@@ -85,7 +76,7 @@ TEST_F(TextureFileTest, FileBecomesATextureWithItsMipChain) {
 }
 
 TEST_F(TextureFileTest, AskedFormatAndLevels) {
-    std::string path = file("picture.bmp", bmp(kPicture, 32));
+    std::string path = file("picture.bmp", bmp(PICTURE, 32));
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
                                            D3DFMT_R5G6B5, D3DPOOL_MANAGED, D3DX_DEFAULT,
@@ -112,9 +103,9 @@ TEST_F(TextureFileTest, AskedFormatAndLevels) {
 }
 
 TEST_F(TextureFileTest, UnreadableFilesMakeNoTexture) {
-    Bytes cut = png(kPicture, true);
+    Bytes cut = png(PICTURE, true);
     cut.resize(cut.size() / 2);
-    const std::string paths[] = {folder_ + "/missing.png", file("cut.png", cut),
+    const std::string paths[] = {folder.path() + "/missing.png", file("cut.png", cut),
                                  file("empty.dds", {})};
     for (const std::string& path : paths) {
         IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);

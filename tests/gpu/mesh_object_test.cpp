@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+constexpr DWORD MESH_FVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
 struct Vertex {
     float x, y, z, nx, ny, nz, u, v;
@@ -20,7 +20,7 @@ ID3DXMesh* makeMesh(const std::vector<Vertex>& vertices, const std::vector<WORD>
                     const std::vector<DWORD>& attributes) {
     ID3DXMesh* mesh = nullptr;
     EXPECT_EQ(D3DXCreateMeshFVF(DWORD(attributes.size()), DWORD(vertices.size()), D3DXMESH_MANAGED,
-                                kFvf, nullptr, &mesh),
+                                MESH_FVF, nullptr, &mesh),
               D3D_OK);
     BYTE* v = nullptr;
     BYTE* i = nullptr;
@@ -39,14 +39,14 @@ ID3DXMesh* makeMesh(const std::vector<Vertex>& vertices, const std::vector<WORD>
 
 TEST(MeshObject, CreationChecksItsSizes) {
     ID3DXMesh* mesh = nullptr;
-    EXPECT_EQ(D3DXCreateMeshFVF(2, 65536, 0, kFvf, nullptr, &mesh), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateMeshFVF(2, 65536, 0, MESH_FVF, nullptr, &mesh), D3DERR_INVALIDCALL);
     EXPECT_EQ(mesh, nullptr);
-    EXPECT_EQ(D3DXCreateMeshFVF(0, 3, 0, kFvf, nullptr, &mesh), D3DERR_INVALIDCALL);
-    ASSERT_EQ(D3DXCreateMeshFVF(2, 65535, 0, kFvf, nullptr, &mesh), D3D_OK);
+    EXPECT_EQ(D3DXCreateMeshFVF(0, 3, 0, MESH_FVF, nullptr, &mesh), D3DERR_INVALIDCALL);
+    ASSERT_EQ(D3DXCreateMeshFVF(2, 65535, 0, MESH_FVF, nullptr, &mesh), D3D_OK);
     EXPECT_EQ(mesh->GetNumFaces(), 2u);
     EXPECT_EQ(mesh->GetNumVertices(), 65535u);
     EXPECT_EQ(mesh->GetNumBytesPerVertex(), 32u);
-    EXPECT_EQ(mesh->GetFVF(), kFvf);
+    EXPECT_EQ(mesh->GetFVF(), MESH_FVF);
     mesh->Release();
     ASSERT_EQ(D3DXCreateMeshFVF(1, 3, 0, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2, nullptr, &mesh),
               D3D_OK);

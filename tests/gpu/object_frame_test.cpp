@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
+constexpr float HALF_PI = 1.5707964f;
 
 void expectVec(const Vec3& v, float x, float y, float z, float tolerance = 1e-6f) {
     EXPECT_NEAR(v.x, x, tolerance);
@@ -50,11 +50,11 @@ TEST(ObjectFrame, ConstructionZeroesEverythingThenResets) {
 
 TEST(Matrix4d, AxisRotationSignAndProductOrder) {
     // About +z by +90 degrees, +x goes to -y.
-    Matrix4d r = Matrix4d::setAxisRotation(Vec3(0, 0, 2), kHalfPi);
+    Matrix4d r = Matrix4d::setAxisRotation(Vec3(0, 0, 2), HALF_PI);
     expectVec(Matrix4d::transformPoint(r, Vec3(1, 0, 0)), 0, -1, 0);
     // Rotating about u x v by the angle between them carries v onto u.
     Vec3 u(1, 0, 0), v(0, 1, 0);
-    expectVec(Matrix4d::transformPoint(Matrix4d::setAxisRotation(u.cross(v), kHalfPi), v), 1, 0, 0);
+    expectVec(Matrix4d::transformPoint(Matrix4d::setAxisRotation(u.cross(v), HALF_PI), v), 1, 0, 0);
 
     // a x b applies a first: a quarter turn about z, then a move along x.
     Matrix4d move;
@@ -68,7 +68,7 @@ TEST(Matrix4d, AxisRotationSignAndProductOrder) {
 TEST(ObjectFrame, RotateTurnsTheAxesAndKeepsThePosition) {
     ObjectFrame f;
     f.position.set(4, 5, 6);
-    f.rotate(Vec3(0, 1, 0), kHalfPi);
+    f.rotate(Vec3(0, 1, 0), HALF_PI);
     expectVec(f.forward, -1, 0, 0);
     expectVec(f.right, 0, 0, 1);
     expectVec(f.up, 0, 1, 0);
@@ -135,9 +135,9 @@ TEST(ObjectFrame, SpinBelowAHundredthStopsAndFasterSpinTurnsAndDecays) {
     EXPECT_EQ(f.spinRate, 0.0f);
     expectVec(f.forward, 0, 0, 1, 0);
 
-    f.spinRate = kHalfPi;
+    f.spinRate = HALF_PI;
     f.spinDamping = 0.5f;
     f.stepSpin(1);
     expectVec(f.forward, -1, 0, 0);
-    EXPECT_FLOAT_EQ(f.spinRate, kHalfPi * 0.5f);
+    EXPECT_FLOAT_EQ(f.spinRate, HALF_PI * 0.5f);
 }

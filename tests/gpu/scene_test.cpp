@@ -24,7 +24,7 @@ TEST_F(DeviceTest, BeginSceneClearsAndLooksFromTheCameraFrame) {
     cameraFrame.position.set(0, 10, 0);
     beginScene(device, cameraFrame);
     EXPECT_EQ(pixel(0, 0), 0xff66aaeeu);
-    EXPECT_EQ(pixel(kWidth - 1, kHeight - 1), 0xff66aaeeu);
+    EXPECT_EQ(pixel(SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1), 0xff66aaeeu);
     DWORD z = 0;
     device->GetRenderState(D3DRS_ZENABLE, &z);
     EXPECT_EQ(z, 1u);

@@ -33,7 +33,7 @@ gpu::XMesh parsed(const Bytes& file) {
 // a name that begins with digits) and used by reference, one inline with a
 // texture; templates, comments and an unknown object with braces in its
 // string are passed over.
-const char* kPolygons = R"(xof 0303txt 0032
+const char* POLYGONS = R"(xof 0303txt 0032
 template Vector {
  <3d82ab5e-62da-11cf-ab39-0020af71e433>
  FLOAT x;
@@ -77,7 +77,7 @@ mesh quadAndPentagon {
 )";
 
 TEST(XFileParse, PolygonsBecomeFansWithTheirMaterials) {
-    gpu::XMesh mesh = parsed(bytesOf(kPolygons));
+    gpu::XMesh mesh = parsed(bytesOf(POLYGONS));
     EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 4, 7, 8}));
     EXPECT_EQ(mesh.attributes, (std::vector<uint32_t>{1, 1, 0, 0, 0}));
     ASSERT_EQ(mesh.vertices.size(), 9u);
@@ -213,7 +213,7 @@ struct BinaryX {
     }
 };
 
-// kPolygons in binary; `intsFirst` writes all of the mesh's integers
+// POLYGONS in binary; `intsFirst` writes all of the mesh's integers
 // before its floats, as the packing rules allow.
 Bytes binaryPolygons(bool doubles, bool intsFirst) {
     BinaryX x(doubles);
@@ -294,7 +294,7 @@ Bytes compressed(const char* header, const Bytes& file, size_t block) {
 }
 
 TEST(XFileParse, EveryEncodingReadsTheSameMesh) {
-    Bytes text = bytesOf(kPolygons);
+    Bytes text = bytesOf(POLYGONS);
     gpu::XMesh expected = parsed(text);
     const std::pair<const char*, Bytes> encodings[] = {
         {"binary", binaryPolygons(false, false)},
@@ -309,7 +309,7 @@ TEST(XFileParse, EveryEncodingReadsTheSameMesh) {
 
 TEST(XFileParse, CutBinaryAndCompressedFilesFail) {
     std::vector<Bytes> files = {binaryPolygons(false, false),
-                                compressed("xof 0303tzip0032", bytesOf(kPolygons), 200)};
+                                compressed("xof 0303tzip0032", bytesOf(POLYGONS), 200)};
     for (const char* name : {"test_cube_binary.x", "test_cube_compressed.x"}) {
         ASSERT_TRUE(os::readFile(std::string(TOBRIK_SHARED_FIXTURES_DIR "/xfile/") + name,
                                  files.emplace_back()));
@@ -378,7 +378,7 @@ TEST(XFileParse, DamagedFilesFailWithTheirReason) {
     for (const auto& [name, reason] : cases) {
         Bytes file;
         if (std::string(name) == "compressed, total one byte long") {
-            file = compressed("xof 0303tzip0032", bytesOf(kPolygons), 200);
+            file = compressed("xof 0303tzip0032", bytesOf(POLYGONS), 200);
             ++file[16];
         } else if (std::string(name) == "frames in 100000 frames") {
             std::string deep = "xof 0303txt 0032\n";

@@ -7,18 +7,20 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/gpu/read_back.h"
+#include "screens/game_flow_screens.h"
 #include "tests/screens/screens_test.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
 
 namespace {
 
-constexpr UINT kWidth = 400, kHeight = 300;
+constexpr UINT SHOT_WIDTH = 400, SHOT_HEIGHT = 300;
 
 HeadlessDevice& screenshotScreen() {
     static HeadlessDevice screen = [] {
         HeadlessDevice s;
-        s.open("screens", kWidth, kHeight);
+        s.open("screens", SHOT_WIDTH, SHOT_HEIGHT);
         return s;
     }();
     return screen;
@@ -32,7 +34,7 @@ std::vector<uint32_t> drawScreen(IDirect3DDevice8* device, UiScreen& screen) {
     device->EndScene();
     std::vector<uint32_t> argb;
     UINT w = 0, h = 0;
-    device->readBackBuffer(argb, w, h);
+    gpu::readBackBuffer(device, argb, w, h);
     for (uint32_t& p : argb)
         p &= 0xffffff;
     return argb;
@@ -41,7 +43,7 @@ std::vector<uint32_t> drawScreen(IDirect3DDevice8* device, UiScreen& screen) {
 void writePpm(const std::string& path, const std::vector<uint32_t>& rgb) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return;
-    std::fprintf(f, "P6 %u %u 255\n", kWidth, kHeight);
+    std::fprintf(f, "P6 %u %u 255\n", SHOT_WIDTH, SHOT_HEIGHT);
     for (uint32_t p : rgb) {
         const unsigned char c[3] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
         std::fwrite(c, 1, 3, f);
@@ -53,13 +55,13 @@ void writePpm(const std::string& path, const std::vector<uint32_t>& rgb) {
 int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
                     const UiElement& e) {
     int count = 0;
-    const int x0 = std::max(0, int(e.left * kWidth / 1000)),
-              x1 = std::min(int(kWidth), int((e.left + e.width) * kWidth / 1000));
-    const int y0 = std::max(0, int(e.top * kHeight / 750)),
-              y1 = std::min(int(kHeight), int((e.top + e.height) * kHeight / 750));
+    const int x0 = std::max(0, int(e.left * SHOT_WIDTH / 1000)),
+              x1 = std::min(int(SHOT_WIDTH), int((e.left + e.width) * SHOT_WIDTH / 1000));
+    const int y0 = std::max(0, int(e.top * SHOT_HEIGHT / 750)),
+              y1 = std::min(int(SHOT_HEIGHT), int((e.top + e.height) * SHOT_HEIGHT / 750));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            count += a[y * kWidth + x] != b[y * kWidth + x];
+            count += a[y * SHOT_WIDTH + x] != b[y * SHOT_WIDTH + x];
     return count;
 }
 
@@ -143,6 +145,23 @@ TEST_F(ScreenshotTest, EveryMenuScreenDrawsWithItsCaptions) {
     }
     showTip(1);
     checkCurrentScreen();
+    // The game-flow screens; the dialogs over the screens they stand on.
+    gameApp.brightnessByte = 255;
+    gameApp.soundVolumeByte = gameApp.musicVolumeByte = 100;
+    void (*gameFlowBuilders[])() = {
+        showSettings,   showDifficultyDialog, showComicPage1,
+        showComicPage2, showComicPage3,       showLoadGame,
+        showSaveGame,   askOverwrite,         [] { showGameSaved(true); },
+    };
+    for (auto build : gameFlowBuilders) {
+        if (build == showDifficultyDialog) showMainMenu();
+        build();
+        checkCurrentScreen();
+    }
+    if (fromDataTree) {
+        showLevelComplete(); // the tally's models are the tree's
+        checkCurrentScreen();
+    }
     // The name entry over the high scores (the main menu replaces it at a
     // score of 0, so it is made current by hand).
     showEnterName(1);
@@ -156,7 +175,7 @@ TEST_F(ScreenshotTest, EveryMenuScreenDrawsWithItsCaptions) {
 }
 
 TEST_F(ScreenshotTest, LabelsAlignOnTheirAnchor) {
-    const int anchor = 500 * kWidth / 1000; // x 500 in pixels
+    const int anchor = 500 * SHOT_WIDTH / 1000; // x 500 in pixels
     struct Case {
         int32_t alignment;
         bool leftOfAnchor, rightOfAnchor;
@@ -170,10 +189,10 @@ TEST_F(ScreenshotTest, LabelsAlignOnTheirAnchor) {
         screen.addLabel("MMMM", 500.f, 300.f, 0.f, 40.f, 40.f, 255.f, 255.f, 255.f, 255.f,
                         c.alignment, mainFont);
         const std::vector<uint32_t> shown = drawScreen(device, screen);
-        int minX = int(kWidth), maxX = -1;
-        for (UINT y = 0; y < kHeight; ++y)
-            for (UINT x = 0; x < kWidth; ++x)
-                if (shown[y * kWidth + x])
+        int minX = int(SHOT_WIDTH), maxX = -1;
+        for (UINT y = 0; y < SHOT_HEIGHT; ++y)
+            for (UINT x = 0; x < SHOT_WIDTH; ++x)
+                if (shown[y * SHOT_WIDTH + x])
                     minX = std::min(minX, int(x)), maxX = std::max(maxX, int(x));
         ASSERT_GE(maxX, 0) << "nothing drawn";
         EXPECT_EQ(minX < anchor - 4, c.leftOfAnchor) << c.alignment;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/wave_format.h"
 #include "platform/sound/music_stream.h"
 
 namespace wav {
@@ -39,7 +40,7 @@ inline Bytes chunk(const char* id, const Bytes& payload) {
 }
 
 // The 16-byte PCM format record.
-inline Bytes pcmFormat(int channels, int rate, int bits, uint16_t tag = 1) {
+inline Bytes pcmFormat(int channels, int rate, int bits, uint16_t tag = FORMAT_PCM) {
     Bytes out;
     putU16(out, tag);
     putU16(out, static_cast<uint16_t>(channels));
@@ -52,18 +53,18 @@ inline Bytes pcmFormat(int channels, int rate, int bits, uint16_t tag = 1) {
 }
 
 // "RIFF" + form + the chunks, with the true size unless one is given.
-inline Bytes riff(const std::vector<Bytes>& chunks, const char* form = "WAVE",
+inline Bytes riff(const std::vector<Bytes>& chunks, const char* form = WAVE_ID,
                   int64_t sizeField = -1) {
     Bytes body(form, form + 4);
     for (const Bytes& c : chunks)
         body.insert(body.end(), c.begin(), c.end());
-    return chunk("RIFF", body,
+    return chunk(RIFF_ID, body,
                  sizeField < 0 ? static_cast<uint32_t>(body.size())
                                : static_cast<uint32_t>(sizeField));
 }
 
 inline Bytes pcmFile(int channels, int rate, int bits, const Bytes& samples) {
-    return riff({chunk("fmt ", pcmFormat(channels, rate, bits)), chunk("data", samples)});
+    return riff({chunk(FORMAT_ID, pcmFormat(channels, rate, bits)), chunk(DATA_ID, samples)});
 }
 
 inline bool writeFile(const std::string& path, const Bytes& bytes) {

@@ -2,11 +2,14 @@
 // that a test can see what would have been shown.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "app/fatal_exit.h"
 
-struct FatalExit {
+struct FatalExit : std::runtime_error {
+    FatalExit(FatalNotice notice_, const std::string& text_)
+        : std::runtime_error(text_), notice(notice_), text(text_) {}
     FatalNotice notice;
     std::string text;
 };
@@ -21,6 +24,6 @@ class CatchFatalExit {
 
   private:
     static void raise(FatalNotice notice, const std::string& text) {
-        throw FatalExit{notice, text};
+        throw FatalExit(notice, text);
     }
 };

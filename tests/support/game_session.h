@@ -15,8 +15,11 @@
 #include "app/game_state.h"
 #include "app/user_files.h"
 #include "data/options.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
+#include "tests/support/temp_folder.h"
+#include "ui/ui_element.h"
 
 class GameSession {
   public:
@@ -27,11 +30,8 @@ class GameSession {
     bool launch() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!os::changeFolder(TOBRIK_GAME_DIR)) return false;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tobrik-user-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return false;
-        userFolder = pattern;
+        if (!os::changeFolder(TOBRIK_GAME_DIR) || userFiles.path().empty()) return false;
+        userFolder = userFiles.path();
         setUserFileFolder(userFolder);
         resetGameState();
         clockNow() = 1000;
@@ -47,8 +47,6 @@ class GameSession {
         }
         setAppTimerClock(nullptr);
         setUserFileFolder("");
-        std::error_code ignored;
-        if (!userFolder.empty()) std::filesystem::remove_all(userFolder, ignored);
     }
 
     // Turns of the message loop, the clock one frame further before each;
@@ -88,6 +86,18 @@ class GameSession {
         SDL_PushEvent(&e);
     }
 
+    // Moves the pointer onto (x, y) of the virtual 1000 x 750 screen and
+    // clicks there, once the input cooldown of an earlier click has passed:
+    // the button down for some frames, then up.
+    bool clickAt(int x, int y) {
+        moveMouse(x - int(mouseCursor.left), y - int(mouseCursor.top));
+        if (!run(15)) return false;
+        mouseButton(true);
+        if (!run(3)) return false;
+        mouseButton(false);
+        return run(3);
+    }
+
     void pushWindowEvent(Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -103,7 +113,7 @@ class GameSession {
     std::vector<uint32_t> picture(UINT& width, UINT& height) const {
         std::vector<uint32_t> pixels;
         width = height = 0;
-        if (gameApp.device) gameApp.device->readBackBuffer(pixels, width, height);
+        if (gameApp.device) gpu::readBackBuffer(gameApp.device, pixels, width, height);
         return pixels;
     }
     // How many distinct colours a picture holds (at most `enough` counted).
@@ -122,6 +132,7 @@ class GameSession {
     std::string userFolder;
 
   private:
+    TempFolder userFiles; // removed after the session
     static double& clockNow() {
         static double now = 0;
         return now;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gpu/d3d8.h"
+#include "platform/gpu/read_back.h"
 #include "platform/os/window.h"
 
 struct HeadlessDevice {
@@ -63,14 +64,14 @@ struct HeadlessDevice {
     std::vector<uint32_t> backBuffer() const {
         std::vector<uint32_t> argb;
         UINT w = 0, h = 0;
-        if (!device->readBackBuffer(argb, w, h) || w != width || h != height) argb.clear();
+        if (!gpu::readBackBuffer(device, argb, w, h) || w != width || h != height) argb.clear();
         return argb;
     }
     // ARGB of one pixel (x right, y down); 0 outside the back buffer.
     uint32_t pixel(UINT x, UINT y) const {
         std::vector<uint32_t> argb;
         UINT w = 0, h = 0;
-        if (!device->readBackBuffer(argb, w, h) || x >= w || y >= h) return 0;
+        if (!gpu::readBackBuffer(device, argb, w, h) || x >= w || y >= h) return 0;
         return argb[size_t(y) * w + x];
     }
 
@@ -107,14 +108,14 @@ inline int blueOf(uint32_t rgb) {
     return static_cast<int>(rgb & 0xff);
 }
 
-constexpr UINT testWidth = 160, testHeight = 120;
+constexpr UINT TEST_WIDTH = 160, TEST_HEIGHT = 120;
 
-// One screen of testWidth x testHeight for the whole test program, opened at
+// One screen of TEST_WIDTH x TEST_HEIGHT for the whole test program, opened at
 // the first call; its device is null when none can be had.
 inline HeadlessDevice& testScreen() {
     static HeadlessDevice screen = [] {
         HeadlessDevice s;
-        s.open("test", testWidth, testHeight);
+        s.open("test", TEST_WIDTH, TEST_HEIGHT);
         return s;
     }();
     return screen;
@@ -129,7 +130,7 @@ class Pixels {
   public:
     explicit Pixels(IDirect3DDevice8* device) {
         device->EndScene();
-        device->readBackBuffer(argb_, width_, height_);
+        gpu::readBackBuffer(device, argb_, width_, height_);
     }
     uint32_t at(UINT x, UINT y) const {
         return x < width_ && y < height_ ? argb_[y * width_ + x] & 0xffffff : 0xdeadbe;

@@ -1,5 +1,6 @@
 // Cell geometry, lookups by cell, the pointer layers and the dots.
 #include "tests/world/world_fixture.h"
+#include "world/objects/monsters.h"
 
 namespace {
 
@@ -152,6 +153,33 @@ TEST_F(GridTest, DotsLieOnFreeFloorAndTeleportersFreeTheirCells) {
     EXPECT_EQ(world.dotGrid[1][0], 0);
     EXPECT_EQ(world.cellCodes[1][0], 0);
     EXPECT_EQ(world.dotsLeft, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTest, FinalLevelIsCompleteOnlyOnceItsBossIsGone) {
+    world.dotsLeft = 0;
+    world.currentLevel = 31;
+    EXPECT_TRUE(world.isLevelComplete());
+    world.currentLevel = 32;
+    EXPECT_EQ(world.bossIndex(), NO_INDEX);
+    EXPECT_TRUE(world.isLevelComplete()); // no boss: the dots decide
+    world.monsters.emplace();
+    Monster* boss = world.monsters.emplace();
+    boss->isBoss = 1;
+    boss->show();
+    world.monsters.emplace();
+    EXPECT_EQ(world.bossIndex(), 1);
+    EXPECT_FALSE(world.isLevelComplete());
+    world.currentLevel = 31;
+    EXPECT_TRUE(world.isLevelComplete()); // below the last level the boss is ignored
+    world.currentLevel = 32;
+    boss->frame.active = 0;
+    EXPECT_TRUE(world.isLevelComplete());
+    world.dotsLeft = 1;
+    EXPECT_FALSE(world.isLevelComplete());
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_F(LevelFilesTest, DamagedOrMissingGridIsRefusedAndNamed) {
             world.readLevelGrid("cfg//level1.lev");
             ADD_FAILURE() << "accepted: " << text;
         } catch (const FatalExit& e) {
-            EXPECT_NE(std::string(e.what()).find("cfg//level1.lev"), std::string::npos);
+            EXPECT_NE(e.text.find("cfg//level1.lev"), std::string::npos);
             EXPECT_EQ(e.notice, FatalNotice::MessageBox);
         }
     }

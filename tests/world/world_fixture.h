@@ -1,34 +1,24 @@
-// A clean world in a fresh current folder for each test, with the fatal
+// A clean world in a fresh working folder for each test, with the fatal
 // exit turned into an exception.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/fatal_exit.h"
 #include "app/game_state.h"
+#include "tests/support/fatal_exit.h"
+#include "tests/support/temp_folder.h"
 #include "world/world.h"
-
-struct FatalExit : std::runtime_error {
-    FatalNotice notice;
-    FatalExit(FatalNotice n, const std::string& text) : std::runtime_error(text), notice(n) {}
-};
 
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tobrik-world-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        setFatalExitHook(
-            [](FatalNotice notice, const std::string& text) { throw FatalExit(notice, text); });
+        folder = std::make_unique<TempFolder>();
+        folder->enter();
         resetGameState();
         world.resetToStart();
         world.rows = world.columns = 30;
@@ -38,12 +28,11 @@ class WorldTest : public ::testing::Test {
     }
     void TearDown() override {
         world.resetToStart();
-        setFatalExitHook(nullptr);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
+        folder.reset();
     }
 
-    // Writes a file below the current folder, making its folders.
+  public:
+    // Writes a file below the working folder, making its folders.
     static void writeFile(const std::string& name, const std::string& text) {
         std::filesystem::path path(name);
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
@@ -63,6 +52,7 @@ class WorldTest : public ::testing::Test {
         }
     }
 
-    std::filesystem::path folder;
-    std::filesystem::path previous;
+  protected:
+    std::unique_ptr<TempFolder> folder;
+    CatchFatalExit catchFatalExit;
 };

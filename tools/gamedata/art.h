@@ -1,6 +1,7 @@
 // The sections of the data tree; each writes its files into the tree.
 #pragma once
 
+#include "art_shelf.h"
 #include "text.h"
 #include "tree.h"
 
@@ -26,3 +27,6 @@ void writeSounds(DataTree& tree);
 void writeMusic(DataTree& tree);
 // HTML/Quendal.url
 void writeShortcut(DataTree& tree);
+// int/: the interface files and their images, drawn partly from the meshes
+// and models on the shelf.
+void writeInterface(DataTree& tree, const ArtShelf& shelf);

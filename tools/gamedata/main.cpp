@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
     try {
         DataTree tree(argv[1]);
         Preview preview;
-        if (argc == 4) tree.setObserver(&preview);
+        ArtShelf shelf; // meshes and models for the interface's pictures
+        ObserverPair observers(&shelf, argc == 4 ? &preview : nullptr);
+        tree.setObserver(&observers);
         Typeface face(Typeface::findDejaVuSans(true));
 
         writeFont(tree, face);   // textures/font.tga, font_size.dat
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
         writeSounds(tree);   // sound/: the nine effects
         writeMusic(tree);    // music/: musiclist.txt and its tracks
         writeShortcut(tree); // HTML/Quendal.url
+        writeInterface(tree, shelf); // int/: the 47 interface files and their images
 
         if (argc == 4) preview.write(argv[3]);
         std::printf("gamedata: %zu files in %s\n", tree.written().size(), argv[1]);

@@ -17,7 +17,8 @@ class Preview : public TreeObserver {
     void onMesh(const std::string& path, const Geometry& shape) override;
     void onModel(const std::string& path, const MdlModel& model) override;
 
-    // textures1.png and on, font.png, hud.png, meshes.png, models.png.
+    // textures1.png and on, font.png, hud.png, meshes.png, models.png,
+    // interface.png and menus.png.
     void write(const std::string& folder) const;
 
   private:

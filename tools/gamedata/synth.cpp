@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/wave_format.h"
 #include "bytes.h"
 #include "vec.h"
 
@@ -104,18 +105,20 @@ void Sound::normalize(float target) {
 Bytes encodeWav(const Sound& s) {
     ByteWriter w;
     uint32_t dataBytes = static_cast<uint32_t>(s.samples().size() * 2);
-    w.tag("RIFF");
-    w.i32(static_cast<int32_t>(36 + dataBytes));
-    w.tag("WAVE");
-    w.tag("fmt ");
-    w.i32(16);
-    w.i16(1); // PCM
+    // The format record and the samples, in the RIFF chunk after its form.
+    uint32_t riffSize = 4 + 2 * wav::CHUNK_HEADER_SIZE + wav::PCM_FORMAT_SIZE + dataBytes;
+    w.tag(wav::RIFF_ID);
+    w.i32(static_cast<int32_t>(riffSize));
+    w.tag(wav::WAVE_ID);
+    w.tag(wav::FORMAT_ID);
+    w.i32(wav::PCM_FORMAT_SIZE);
+    w.i16(wav::FORMAT_PCM);
     w.i16(1); // mono
     w.i32(s.rate());
     w.i32(s.rate() * 2);
     w.i16(2);
     w.i16(16);
-    w.tag("data");
+    w.tag(wav::DATA_ID);
     w.i32(static_cast<int32_t>(dataBytes));
     for (float v : s.samples()) {
         float c = std::max(-1.0f, std::min(1.0f, v));

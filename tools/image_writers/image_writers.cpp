@@ -131,7 +131,7 @@ Bytes png(const Picture& picture, bool withAlpha) {
     png_set_IHDR(png, info, picture.width, picture.height, 8,
                  withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, 6); // 9 takes several times longer for a few per cent
     png_write_info(png, info);
     for (uint32_t y = 0; y < picture.height; ++y) {
         rowBytes(picture, y, withAlpha, row);

@@ -36,7 +36,7 @@ void tgaPixel(Bytes& b, uint32_t argb, int bits);
 // Uncompressed true colour (24 or 32 bits) or grey (8 bits, the red channel).
 Bytes tga(const Picture& picture, int bits = 32, bool topOrigin = false);
 
-// Eight bits per channel, RGB or RGBA, at the highest compression.
+// Eight bits per channel, RGB or RGBA, at zlib's usual compression (level 6).
 Bytes png(const Picture& picture, bool withAlpha);
 
 Bytes jpeg(const Picture& picture, int quality);

@@ -8,6 +8,7 @@
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/hero.h"
 #include "world/objects/monsters.h"
+#include "world/objects/teleporter_box_and_shadow.h"
 #include "world/world.h"
 
 namespace {
@@ -251,7 +252,9 @@ void Bullet::burstCell() {
         }));
     }
     if (objectIndex != NO_INDEX) {
-        if (world.levelObjects[objectIndex]->kind == KIND_GUN) world.score += 100;
+        LevelObject* object = world.levelObjects[objectIndex];
+        if (object->kind == KIND_GUN) world.score += 100;
+        if (auto* box = dynamic_cast<ExplosiveBox*>(object)) box->blast();
         world.removeLevelObject(objectIndex);
     }
     if (blockIndex != NO_INDEX) world.removeBlock(blockIndex);

@@ -1,0 +1,22 @@
+// Reading back what a device drew, for tests, benchmarks and screenshots; not
+// part of the Direct3D shape.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gpu/d3d8.h"
+
+namespace gpu {
+
+// The back buffer as ARGB words, top row first; false when there is none or
+// the device is not one of this platform's.
+bool readBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width,
+                    UINT& height);
+// What the last Present put into the window, the same way.
+bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width, UINT& height);
+// Waits until everything asked of the device so far is drawn and presented;
+// false when the device is not one of this platform's.
+bool finishFrame(IDirect3DDevice8* device);
+
+} // namespace gpu
