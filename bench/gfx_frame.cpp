@@ -65,6 +65,7 @@ static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
         }
         endScene(device);
         device->Present(nullptr, nullptr, nullptr, nullptr);
+        gpu::finishFrame(device);
     }
     level.release();
     emptyTextureCaches();

@@ -2,6 +2,8 @@
 // folder and image files, and generated grid meshes.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -86,4 +88,18 @@ inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median of the frames (milliseconds) and its ratio to the reference
+// drawing at that size, measured before the frames and again now.
+inline void reportRatioToProbe(benchmark::State& state, const std::vector<double>& frames,
+                               double probeBefore, int width, int height) {
+    double frame = median(frames);
+    state.counters["median_ms"] = frame;
+    double probeAfter = probeFrameMilliseconds(width, height);
+    if (probeBefore > 0 && probeAfter > 0) {
+        double probe = (probeBefore + probeAfter) / 2;
+        state.counters["probe_ms"] = probe;
+        state.counters["ratio_to_probe"] = frame / probe;
+    }
 }

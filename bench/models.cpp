@@ -1,8 +1,7 @@
 // One frame of skeletal models: 40 models of 1,000 triangles each, on 20
 // animated bones, advanced, posed, lit and turned into triangle lists; then
 // the same with drawing through the device into a 640 x 480 back buffer.
-// Reading the back buffer at the end of a drawn frame waits for the drawing
-// to finish, so the time is the whole frame's.
+// A drawn frame is presented and finished, so the time is the whole frame's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -117,7 +116,6 @@ void BM_PoseAndDrawModels(benchmark::State& state) {
     {
         AppContextGuard context(screen);
         std::vector<Model> models = makeModels();
-        std::vector<uint32_t> pixels;
         setUpView(device);
         for (auto _ : state) {
             device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff336699, 1, 0);
@@ -128,8 +126,8 @@ void BM_PoseAndDrawModels(benchmark::State& state) {
                 m.drawIfEnabled(device);
             }
             device->EndScene();
-            UINT w = 0, h = 0;
-            gpu::readBackBuffer(device, pixels, w, h);
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+            gpu::finishFrame(device);
         }
     }
     screen.close();

@@ -1,7 +1,7 @@
 // One frame of a scene through the device: 2,000 lit, textured triangles in
 // twenty meshes, then 500 alpha-blended billboard quads, into a 640 x 480
-// back buffer. Reading the back buffer at the end of each frame waits for
-// the drawing to finish, so the time is the whole frame's.
+// back buffer. Each frame is presented and finished, so the time is the
+// whole frame's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -77,8 +77,8 @@ class Scene {
             device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColouredVertex));
         }
         device_->EndScene();
-        UINT w = 0, h = 0;
-        gpu::readBackBuffer(device_, pixels_, w, h);
+        device_->Present(nullptr, nullptr, nullptr, nullptr);
+        gpu::finishFrame(device_);
     }
 
   private:
@@ -155,7 +155,6 @@ class Scene {
     IDirect3DTexture8* texture_ = nullptr;
     IDirect3DVertexBuffer8* mesh_ = nullptr;
     IDirect3DIndexBuffer8* indices_ = nullptr;
-    std::vector<uint32_t> pixels_;
 };
 
 void BM_SceneFrame(benchmark::State& state) {

@@ -2,6 +2,9 @@
 // level, loading and freeing a level, and one play frame drawn by the device.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
 #include "app/game_state.h"
 #include "app/scene.h"
 #include "data/options.h"
@@ -95,7 +98,10 @@ void BM_PlayFrame800x600(benchmark::State& state) {
     }
     D3DXMATRIX projection;
     D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, 800.0f / 600.0f, 1, 2000);
+    double probe = probeFrameMilliseconds(800, 600);
+    std::vector<double> frames;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         beginScene(device, camera);
         device->SetTransform(D3DTS_PROJECTION, &projection);
         device->SetRenderState(D3DRS_AMBIENT, 0xff808080);
@@ -103,7 +109,12 @@ void BM_PlayFrame800x600(benchmark::State& state) {
         world.draw2D(device);
         endScene(device);
         device->Present(nullptr, nullptr, nullptr, nullptr);
+        gpu::finishFrame(device);
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
+    reportRatioToProbe(state, frames, probe, 800, 600);
 }
 BENCHMARK(BM_PlayFrame800x600)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "data/high_scores.h"
 
+#include "app/user_files.h"
+
 namespace {
 
 const char* const TABLE_FILE_NAME = "table.dat";
@@ -17,16 +19,16 @@ void addHighScoreRecord(const std::string& name, int32_t score) {
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
 
     highScoreTable.clear();
-    highScoreTable.loadTable(TABLE_FILE_NAME);
+    highScoreTable.loadTable(userFilePath(TABLE_FILE_NAME));
     highScoreTable.addRecordLine(std::string(ADDED_ROW_DATE) + '\t' + oneLineName + '\t' +
                                  ADDED_ROW_TAG + '\t' + std::to_string(score));
-    highScoreTable.saveTable(TABLE_FILE_NAME);
+    highScoreTable.saveTable(userFilePathForWriting(TABLE_FILE_NAME));
 }
 
 bool qualifiesForHighScores(int32_t score) {
     if (score == 0) return false;
     TableFile table;
-    table.loadTable(TABLE_FILE_NAME);
+    table.loadTable(userFilePath(TABLE_FILE_NAME));
     int walked = 0;
     for (auto it = table.records.rbegin(); it != table.records.rend() && walked < TABLE_ROWS;
          ++it, ++walked)

@@ -42,6 +42,7 @@ void Model::setUp(float x, float y, float z) {
         selectBodyPartMesh(j);
 
     vertexBuffer.reset();
+    indexBuffer.reset();
     IDirect3DDevice8* device = gameApp.device;
     if (!device) return;
     UINT bytes = static_cast<UINT>(vertexBufferTriangles()) * 3 * sizeof(ModelVertex);
@@ -56,6 +57,11 @@ void Model::setUp(float x, float y, float z) {
         std::memset(data, 0, bytes);
         buffer->Unlock();
     }
+    IDirect3DIndexBuffer8* indices = nullptr;
+    UINT indexBytes = static_cast<UINT>(vertexBufferTriangles()) * 3 * sizeof(uint16_t);
+    if (SUCCEEDED(
+            device->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_SYSTEMMEM, &indices)))
+        indexBuffer.reset(indices);
 }
 
 int Model::vertexBufferTriangles() const {

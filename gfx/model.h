@@ -29,6 +29,10 @@ struct ReleaseVertexBuffer {
     void operator()(IDirect3DVertexBuffer8* buffer) const { buffer->Release(); }
 };
 using ModelVertexBuffer = std::unique_ptr<IDirect3DVertexBuffer8, ReleaseVertexBuffer>;
+struct ReleaseIndexBuffer {
+    void operator()(IDirect3DIndexBuffer8* buffer) const { buffer->Release(); }
+};
+using ModelIndexBuffer = std::unique_ptr<IDirect3DIndexBuffer8, ReleaseIndexBuffer>;
 
 // A bone's rotation and position in its parent's frame.
 struct BonePose {
@@ -91,6 +95,12 @@ class Model {
     void poseBodyPart();
     // Writes mesh m of the current body-part model as a triangle list; answers its triangles.
     int writeMeshTriangles(int m, ModelVertex* out) const;
+    // The same triangles with shared corners: each strip or fan vertex is
+    // written once to `vertices` (vertexCount of them), the triangles' corners
+    // go to `indices` in the order writeMeshTriangles writes them; answers
+    // the triangles.
+    int writeMeshIndexed(int m, ModelVertex* vertices, int& vertexCount,
+                         std::vector<uint16_t>& indices) const;
     // Triangles the vertex buffer holds: enough for the largest body-part model.
     int vertexBufferTriangles() const;
 
@@ -113,6 +123,9 @@ class Model {
     Vec3 scale{1, 1, 1};
     const BodyPartModel* bodyPartModel = nullptr;
     ModelVertexBuffer vertexBuffer;
+    // The corners of the triangles in vertexBuffer; without it they are
+    // written out one by one.
+    ModelIndexBuffer indexBuffer;
     Timer timers[10];
     std::vector<float> boneAdjust; // one per bone controller record
 
@@ -137,6 +150,8 @@ struct ModelPoseScratch {
 extern ModelPoseScratch modelPoseScratch;
 // One strip or fan being turned into triangles.
 extern std::vector<ModelVertex> modelVertexScratch;
+// The corners of one mesh's triangles as indices, for drawing.
+extern std::vector<uint16_t> modelIndexScratch;
 // Frees the scratch buffers above; they grow again at the next pose.
 void releaseModelScratch();
 
@@ -165,3 +180,5 @@ IDirect3DTexture8* modelSkin(const ModelTexture& texture);
 // how many: fans (q[k+1], q[k+2], q[0]); strips first (q[k+1], q[k+2], q[k])
 // for even k, then (q[k], q[k+2], q[k+1]) for odd k.
 int appendRunTriangles(const ModelVertex* q, int n, bool fan, ModelVertex* out);
+// The same triangles as indices first + a, first + b, first + c.
+int appendRunIndices(int first, int n, bool fan, std::vector<uint16_t>& out);

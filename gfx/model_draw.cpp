@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "gfx/model.h"
 #include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
@@ -57,19 +59,43 @@ void Model::drawBodyPart(IDirect3DDevice8* device) {
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
 
     UINT bytes = static_cast<UINT>(vertexBufferTriangles()) * 3 * sizeof(ModelVertex);
-    int first = 0;
+    int first = 0, firstIndex = 0;
     for (size_t m = 0; m < bodyPartModel->meshes.size(); ++m) {
         BYTE* data = nullptr;
         if (FAILED(vertexBuffer->Lock(0, bytes, &data, 0)) || !data) break;
-        int count = writeMeshTriangles(static_cast<int>(m),
-                                       reinterpret_cast<ModelVertex*>(data) + 3 * first);
+        auto* vertices = reinterpret_cast<ModelVertex*>(data) + first;
+        int vertexCount = 0, count = 0;
+        if (indexBuffer)
+            count = writeMeshIndexed(static_cast<int>(m), vertices, vertexCount, modelIndexScratch);
+        bool indexed = count > 0 && vertexCount <= 0x10000;
+        if (!indexed) {
+            count = writeMeshTriangles(static_cast<int>(m), vertices);
+            vertexCount = 3 * count;
+        }
         vertexBuffer->Unlock();
         device->SetVertexShader(MODEL_VERTEX_FORMAT);
         device->SetStreamSource(0, vertexBuffer.get(), sizeof(ModelVertex));
         const ModelMesh& mesh = bodyPartModel->meshes[m];
         bindTextureAlways(device, modelSkin(meshTexture(*tables, mesh, textureFamily())));
-        if (count > 0) device->DrawPrimitive(D3DPT_TRIANGLELIST, 3 * first, count);
-        first += count;
+        if (indexed) {
+            // Strip and fan corners are shared by their triangles.
+            BYTE* out = nullptr;
+            UINT indexBytes = static_cast<UINT>(modelIndexScratch.size() * sizeof(uint16_t));
+            if (FAILED(indexBuffer->Lock(static_cast<UINT>(firstIndex * sizeof(uint16_t)),
+                                         indexBytes, &out, 0)) ||
+                !out)
+                break;
+            std::memcpy(out, modelIndexScratch.data(), indexBytes);
+            indexBuffer->Unlock();
+            device->SetIndices(indexBuffer.get(), static_cast<UINT>(first));
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(vertexCount),
+                                         static_cast<UINT>(firstIndex), static_cast<UINT>(count));
+            firstIndex += 3 * count;
+        } else if (count > 0) {
+            device->DrawPrimitive(D3DPT_TRIANGLELIST, static_cast<UINT>(first),
+                                  static_cast<UINT>(count));
+        }
+        first += vertexCount;
     }
     device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
 }

@@ -5,10 +5,12 @@
 
 constinit ModelPoseScratch modelPoseScratch;
 constinit std::vector<ModelVertex> modelVertexScratch;
+constinit std::vector<uint16_t> modelIndexScratch;
 
 void releaseModelScratch() {
     modelPoseScratch = ModelPoseScratch();
     modelVertexScratch = std::vector<ModelVertex>();
+    modelIndexScratch = std::vector<uint16_t>();
 }
 
 namespace {
@@ -238,6 +240,42 @@ void Model::poseBodyPart() {
     }
 }
 
+namespace {
+
+// Corner k of a strip or fan as the model's vertex: placed, lit and mapped.
+ModelVertex stripVertex(const ModelMesh& mesh, const ModelStrip& strip, int k, float sScale,
+                        float tScale) {
+    const ModelCommandVertex& c = mesh.commandVertices[strip.first + k];
+    const Vec3& p = modelPoseScratch.transformedVertices[c.vertex];
+    float light = modelPoseScratch.lightValues[c.normal];
+    DWORD grey = static_cast<DWORD>(static_cast<int>(light * 200.0f + 55.0f)) & 0xff;
+    ModelVertex v;
+    v.x = p.x;
+    v.y = -p.y;
+    v.z = p.z;
+    v.colour = 0xff000000u | grey << 16 | grey << 8 | grey;
+    v.u = c.s * sScale;
+    v.v = c.t * tScale;
+    return v;
+}
+
+// Calls put(a, b, c) for each triangle of a strip or fan of n corners.
+template <typename Put> int forEachRunTriangle(int n, bool fan, Put put) {
+    int t = 0;
+    if (fan) {
+        for (int k = 0; k + 2 < n; ++k, ++t)
+            put(k + 1, k + 2, 0);
+    } else {
+        for (int k = 0; k + 2 < n; k += 2, ++t)
+            put(k + 1, k + 2, k);
+        for (int k = 1; k + 2 < n; k += 2, ++t)
+            put(k, k + 2, k + 1);
+    }
+    return t;
+}
+
+} // namespace
+
 int Model::writeMeshTriangles(int m, ModelVertex* out) const {
     const ModelMesh& mesh = bodyPartModel->meshes[m];
     const ModelTexture& texture = meshTexture(*tables, mesh, textureFamily());
@@ -247,41 +285,46 @@ int Model::writeMeshTriangles(int m, ModelVertex* out) const {
 
     int triangles = 0;
     for (const ModelStrip& strip : mesh.strips) {
-        for (int k = 0; k < strip.count; ++k) {
-            const ModelCommandVertex& c = mesh.commandVertices[strip.first + k];
-            const Vec3& p = modelPoseScratch.transformedVertices[c.vertex];
-            float light = modelPoseScratch.lightValues[c.normal];
-            DWORD grey = static_cast<DWORD>(static_cast<int>(light * 200.0f + 55.0f)) & 0xff;
-            ModelVertex& v = modelVertexScratch[k];
-            v.x = p.x;
-            v.y = -p.y;
-            v.z = p.z;
-            v.colour = 0xff000000u | grey << 16 | grey << 8 | grey;
-            v.u = c.s * sScale;
-            v.v = c.t * tScale;
-        }
+        for (int k = 0; k < strip.count; ++k)
+            modelVertexScratch[k] = stripVertex(mesh, strip, k, sScale, tScale);
         triangles += appendRunTriangles(modelVertexScratch.data(), strip.count, strip.fan,
                                         out + 3 * triangles);
     }
     return triangles;
 }
 
+int Model::writeMeshIndexed(int m, ModelVertex* vertices, int& vertexCount,
+                            std::vector<uint16_t>& indices) const {
+    const ModelMesh& mesh = bodyPartModel->meshes[m];
+    const ModelTexture& texture = meshTexture(*tables, mesh, textureFamily());
+    float sScale = 1.0f / static_cast<float>(texture.width);
+    float tScale = 1.0f / static_cast<float>(texture.height);
+    indices.clear();
+    vertexCount = 0;
+    int triangles = 0;
+    for (const ModelStrip& strip : mesh.strips) {
+        if (strip.count < 3) continue; // no triangle
+        for (int k = 0; k < strip.count; ++k)
+            vertices[vertexCount + k] = stripVertex(mesh, strip, k, sScale, tScale);
+        triangles += appendRunIndices(vertexCount, strip.count, strip.fan, indices);
+        vertexCount += strip.count;
+    }
+    return triangles;
+}
+
 int appendRunTriangles(const ModelVertex* q, int n, bool fan, ModelVertex* out) {
-    int t = 0;
-    auto put = [&](int a, int b, int c) {
+    return forEachRunTriangle(n, fan, [&, t = 0](int a, int b, int c) mutable {
         out[3 * t] = q[a];
         out[3 * t + 1] = q[b];
         out[3 * t + 2] = q[c];
         ++t;
-    };
-    if (fan) {
-        for (int k = 0; k + 2 < n; ++k)
-            put(k + 1, k + 2, 0);
-    } else {
-        for (int k = 0; k + 2 < n; k += 2)
-            put(k + 1, k + 2, k);
-        for (int k = 1; k + 2 < n; k += 2)
-            put(k, k + 2, k + 1);
-    }
-    return t;
+    });
+}
+
+int appendRunIndices(int first, int n, bool fan, std::vector<uint16_t>& out) {
+    return forEachRunTriangle(n, fan, [&](int a, int b, int c) {
+        out.push_back(static_cast<uint16_t>(first + a));
+        out.push_back(static_cast<uint16_t>(first + b));
+        out.push_back(static_cast<uint16_t>(first + c));
+    });
 }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/user_files.h"
 #include "data/high_scores.h"
 #include "gfx/bitmap_font.h"
 #include "screens/screens.h"
@@ -33,7 +34,7 @@ void showHighScores() {
     }
 
     highScoreTable.clear();
-    highScoreTable.loadTable(TABLE_FILE);
+    highScoreTable.loadTable(userFilePath(TABLE_FILE));
     int row = 0;
     for (auto it = highScoreTable.records.rbegin();
          it != highScoreTable.records.rend() && row < SHOWN_ROWS; ++it, ++row) {

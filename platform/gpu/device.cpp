@@ -617,6 +617,13 @@ bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& wid
     return own && own->readWindow(argb, width, height);
 }
 
+bool drawStats(IDirect3DDevice8* device, DrawStats& stats) {
+    auto* own = dynamic_cast<Device*>(device);
+    if (!own) return false;
+    stats = own->stats();
+    return true;
+}
+
 bool finishFrame(IDirect3DDevice8* device) {
     auto* own = dynamic_cast<Device*>(device);
     if (!own) return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gpu/d3d8.h"
+#include "platform/gpu/draw_stats.h"
 #include "platform/gpu/gl.h"
 
 namespace gpu {
@@ -256,6 +257,10 @@ class Device final : public IDirect3DDevice8 {
     void finish();
     // Draws what waits to be joined with further draws.
     void flushDraws();
+    const DrawStats& stats() {
+        flushDraws();
+        return stats_;
+    }
 
     void forgetTexture(Texture* texture);
 
@@ -329,6 +334,7 @@ class Device final : public IDirect3DDevice8 {
     uint32_t dirty_ = kDirtyAll;
     AppliedState applied_;
     PendingDraws pending_;
+    DrawStats stats_;
     int activeUnits_ = 0;
     std::vector<float> positions_; // pre-transformed positions of one draw
     std::vector<const void*> rangeStarts_;

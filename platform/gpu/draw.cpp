@@ -289,14 +289,16 @@ void Device::applyLighting(const VertexLayout& layout) {
     argbToFloats(r[D3DRS_AMBIENT], ambient);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, r[D3DRS_LOCALVIEWER] ? 1 : 0);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    bool specular = r[D3DRS_SPECULARENABLE] != FALSE;
+    // Without specular light the second colour is black: one colour is enough.
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                  specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
     if (r[D3DRS_NORMALIZENORMALS])
         glEnable(GL_NORMALIZE);
     else
         glDisable(GL_NORMALIZE);
 
     const D3DMATERIAL8& m = state_.material;
-    bool specular = r[D3DRS_SPECULARENABLE] != FALSE;
     const float diffuse[4] = {m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a};
     const float ambientColour[4] = {m.Ambient.r, m.Ambient.g, m.Ambient.b, m.Ambient.a};
     const float emissive[4] = {m.Emissive.r, m.Emissive.g, m.Emissive.b, m.Emissive.a};
@@ -414,12 +416,14 @@ void Device::applyTransforms(bool pretransformed, int mode) {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         applied_.known |= kDirtyTransforms;
+        ++stats_.stateApplied;
         return;
     }
     bool all = !(applied_.known & kDirtyTransforms) || applied_.mode != mode;
     bool projection = all || !sameMatrix(applied_.projection, state_.projection);
     bool modelView = all || !sameMatrix(applied_.view, state_.view) ||
                      !sameMatrix(applied_.world, state_.world) || (dirty_ & kDirtyLights);
+    stats_.stateApplied += projection + modelView;
     if (projection) {
         // Direct3D's clip depth 0..w becomes GL's -w..w.
         const float fix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, dx, -dy, -1, 1};
@@ -473,6 +477,7 @@ int Device::applyStages() {
         applied_.textures[s] = state_.textures[s];
         applied_.factor[s] = state_.render[D3DRS_TEXTUREFACTOR];
         std::memcpy(applied_.stage[s], st, sizeof applied_.stage[s]);
+        ++stats_.stateApplied;
         glActiveTexture(GLenum(GL_TEXTURE0 + s));
         if (!on) {
             glDisable(GL_TEXTURE_2D);
@@ -552,6 +557,7 @@ void Device::applyState(const VertexLayout& layout) {
         if (!(dirty_ & group) || !groupDiffers(group, mode)) return;
         how();
         rememberGroup(group);
+        ++stats_.stateApplied;
     };
     apply(kDirtyDepth, [&] { applyDepth(); });
     apply(kDirtyBlend, [&] { applyBlend(); });
@@ -656,15 +662,24 @@ void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertice
         p.firsts.clear();
         p.sizes.clear();
     }
+    // Indexed draws copy only the vertices from their lowest index to their highest.
+    UINT low = 0;
+    if (indices) {
+        low = vertexCount;
+        for (UINT i = 0; i < elements; ++i)
+            low = std::min<UINT>(low, indices[i]);
+        vertexCount -= low;
+    }
     UINT base = p.vertexCount;
-    p.vertices.insert(p.vertices.end(), vertices, vertices + size_t(vertexCount) * stride);
+    const BYTE* from = vertices + size_t(low) * stride;
+    p.vertices.insert(p.vertices.end(), from, from + size_t(vertexCount) * stride);
     if (drawnInRanges(type)) {
         p.firsts.push_back(GLint(indices ? p.indices.size() : base));
         p.sizes.push_back(GLsizei(elements));
     }
     if (indices)
         for (UINT i = 0; i < elements; ++i)
-            p.indices.push_back(base + indices[i]);
+            p.indices.push_back(base + indices[i] - low);
     p.vertexCount += vertexCount;
     ++p.count;
 }
@@ -673,12 +688,15 @@ void Device::flushDraws() {
     PendingDraws& p = pending_;
     if (p.count == 0) return;
     p.count = 0;
+    ++stats_.glDraws;
     makeCurrent();
     bindArrays(vertexLayout(p.fvf), p.vertices.data(), p.stride, p.vertexCount, activeUnits_);
     GLenum mode = primitiveMode(p.type);
     if (!drawnInRanges(p.type)) {
+        // The range spares the driver a search of the indices.
         if (p.indexed)
-            glDrawElements(mode, GLsizei(p.indices.size()), GL_UNSIGNED_INT, p.indices.data());
+            glDrawRangeElements(mode, 0, p.vertexCount - 1, GLsizei(p.indices.size()),
+                                GL_UNSIGNED_INT, p.indices.data());
         else
             glDrawArrays(mode, 0, GLsizei(p.vertexCount));
     } else if (p.indexed) {

@@ -26,9 +26,13 @@ void dropCountedMotion() {
 
 bool acquireMouse(HWND window) {
     if (!window) return false;
+    // Taken again for the same window (every device restore), the focus and
+    // buttons the events told stay; a new window starts from what SDL knows.
+    if (window != acquiredWindow) {
+        windowHasFocus = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        heldButtons = SDL_GetMouseState(nullptr, nullptr);
+    }
     acquiredWindow = window;
-    windowHasFocus = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    heldButtons = SDL_GetMouseState(nullptr, nullptr);
     // Where relative mode is not offered (headless drivers), motion events
     // still count; only the pointer stays free.
     SDL_SetRelativeMouseMode(SDL_TRUE);

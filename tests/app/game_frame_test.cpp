@@ -8,6 +8,7 @@
 #include "data/options.h"
 #include "platform/gpu/read_back.h"
 #include "tests/support/app_context_guard.h"
+#include "tests/support/temp_folder.h"
 #include "ui/ui_element.h"
 
 namespace {
@@ -82,6 +83,7 @@ TEST_F(GameFrame, ALongFrameAdvancesEverythingBy40Milliseconds) {
 }
 
 TEST_F(GameFrame, EscDuringPlayWaitsForTheCooldown) {
+    InFolder data(TOBRIK_GAME_DIR); // the main menu's interface files
     push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
     pump();
     struct Case {
@@ -90,11 +92,15 @@ TEST_F(GameFrame, EscDuringPlayWaitsForTheCooldown) {
     } cases[] = {{0.1f, false}, {0.03f, true}};
     for (const Case& c : cases) {
         gameInProgress = 0;
+        menuActive = 0;
         inputCooldown = c.cooldown;
         gameApp.frameTime = 0.04f;
-        gameApp.updatePlay();
+        // The menu opened by a play frame gets its interface frame in the
+        // same call, which must not go straight back to play.
+        gameApp.updateFrame();
         EXPECT_EQ(gameInProgress, c.taken ? 1 : 0) << c.cooldown;
-        EXPECT_FLOAT_EQ(inputCooldown, c.taken ? 0.3f : c.cooldown - 0.04f) << c.cooldown;
+        EXPECT_EQ(menuActive, c.taken ? 1 : 0) << c.cooldown;
+        EXPECT_FLOAT_EQ(inputCooldown, c.taken ? 0.3f - 0.04f : c.cooldown - 0.04f) << c.cooldown;
     }
 }
 

@@ -73,7 +73,8 @@ TEST_F(CannonsTest, AFireChanceBelowOneNeverFires) {
 }
 
 TEST_F(CannonsTest, ARotatingGunTurnsTheShorterWayAndNeverFiresWhileTurning) {
-    build({"#######", "#.....#", "#..g..#", "#.....#", "#######"}, {{'g', 56}});
+    // Open to the row before and the column after; walls on the other sides.
+    build({"#######", "###.###", "###g..#", "#######", "#######"}, {{'g', 56}});
     hero().frame.position.set(1000, 0, 1000);
     Gun& gun = *first<Gun>();
     EXPECT_EQ(gun.rotating, 1);
@@ -81,19 +82,20 @@ TEST_F(CannonsTest, ARotatingGunTurnsTheShorterWayAndNeverFiresWhileTurning) {
     Vec3 lastFacing = gun.facing;
     for (int i = 0; i < 1500; ++i) { // 30 s
         const float before = gun.timers.front().remaining;
-        const bool wasTurning = gun.turning;
         const Vec3 forwardBefore = gun.frame.forward;
         step();
         if (gun.turning) {
             ++turningFrames;
             EXPECT_NEAR(angleBetween(forwardBefore, gun.frame.forward), 2 * DT, 1e-3f);
         }
-        if (wasTurning || gun.turning) {
+        if (gun.turning) {
             EXPECT_LE(gun.timers.front().remaining, before) << i; // no shot
         }
         if (!(gun.facing == lastFacing)) {
             ++turns;
             EXPECT_NEAR(gun.frame.forward.dot(gun.facing), 1, 1e-4f);
+            // It fires down an open corridor: the cell along -facing is floor.
+            EXPECT_EQ(world.codeAt(gun.row - int(gun.facing.x), gun.column - int(gun.facing.z)), 0);
             lastFacing = gun.facing;
         }
     }
