@@ -4,7 +4,7 @@
 // drawn through the game's own classes: the floor as one .x mesh, the boxes
 // as Mesh objects, the sprites as Billboards. Each frame is presented and
 // finished. Reported as the ratio to the reference program run in turn with
-// it (median of five rounds), at 800 x 600 and 1280 x 1024.
+// it (median of seven rounds), at 800 x 600 and 1280 x 1024.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int WARM_UP_FRAMES = 10, FRAMES = 100, ROUNDS = 5;
+constexpr int WARM_UP_FRAMES = 10, FRAMES = 100, ROUNDS = 7;
 
 struct Quad {
     Vec3 corners[4];
@@ -158,8 +158,8 @@ class ProbeScene {
         device_->SetVertexShader(COLOURED_VERTEX_FVF);
         device_->SetRenderState(D3DRS_LIGHTING, FALSE);
         device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        for (auto& sprite : sprites_)
-            sprite->drawFacing(camera_, device_);
+        for (auto& sprite : sprites_) // upright, facing along z, as the reference's
+            sprite->drawOriented(device_);
         endScene(device_);
         device_->Present(nullptr, nullptr, nullptr, nullptr);
         gpu::finishFrame(device_);

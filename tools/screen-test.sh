@@ -14,7 +14,7 @@ build="${1:-build}"
 program="$build/game/tobrik"
 shots="$build/screens"
 [ -x "$program" ] || { echo "screen-test: $program is not built" >&2; exit 1; }
-for tool in Xvfb xdotool import identify; do
+for tool in Xvfb xdotool import identify compare; do
   command -v "$tool" >/dev/null || { echo "screen-test: $tool is missing (tools/setup-debian.sh)" >&2; exit 1; }
 done
 mkdir -p "$shots"
@@ -60,13 +60,31 @@ alive() {
   cat "$work/game.log" >&2
   exit 1
 }
-key() { xdotool key --window "$window" --delay 120 "$@"; sleep 0.3; }
+# One key, pressed and let go as a person types it, then time for the game.
+key() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+  sleep "${2:-1}"
+}
+
+# How much of two screenshots differs, in per cent of the pixels.
+difference() {
+  local total changed
+  total=$(identify -format '%[fx:w*h]' "$shots/$1.png")
+  changed=$(compare -metric AE -fuzz 10% "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true)
+  awk -v c="$changed" -v t="$total" 'BEGIN { printf "%d\n", c * 100 / t }'
+}
 
 start=$(date +%s%N)
 "$program" >"$work/game.log" 2>&1 &
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tobrik$' | head -1)
 [ -n "$window" ] || { echo "screen-test: no game window" >&2; cat "$work/game.log" >&2; exit 1; }
+# Without a window manager nothing makes the window desktop-sized, as a
+# desktop does for a full-screen window: make it so, then give it the focus.
+sleep 1
+xdotool windowmove "$window" 0 0 windowsize "$window" 1024 768
 xdotool windowfocus --sync "$window" || true
 
 echo "screen-test: window open $((($(date +%s%N) - start) / 1000000)) ms after start"
@@ -76,13 +94,24 @@ sleep 3
 alive
 check_picture main-menu
 
-# A new game: the difficulty dialog, its Start, three comic pages, play.
+# A new game with the keyboard: New Game has the focus, then the difficulty
+# dialog's Start, Next on two comic pages, Play on the third; the tip window
+# of a new game comes up over the level and its OK goes on. Keys are read as
+# held at a frame, so each waits for the loading before it to end.
 key Return
 key Return
-key Return Return Return
-sleep 2
+key Return
+key Return
+key Return 5
+key Return 2
 alive
 check_picture first-level
+changed=$(difference main-menu first-level)
+echo "screen-test: first-level differs from main-menu in $changed % of the pixels"
+if [ "$changed" -lt 50 ]; then
+  echo "screen-test: first-level looks like the main menu, not a level" >&2
+  exit 1
+fi
 
 # Asked to end (as the desktop asks at log-out), the game closes its window
 # and ends with exit code 0.

@@ -662,15 +662,24 @@ void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertice
         p.firsts.clear();
         p.sizes.clear();
     }
+    // Indexed draws copy only the vertices from their lowest index to their highest.
+    UINT low = 0;
+    if (indices) {
+        low = vertexCount;
+        for (UINT i = 0; i < elements; ++i)
+            low = std::min<UINT>(low, indices[i]);
+        vertexCount -= low;
+    }
     UINT base = p.vertexCount;
-    p.vertices.insert(p.vertices.end(), vertices, vertices + size_t(vertexCount) * stride);
+    const BYTE* from = vertices + size_t(low) * stride;
+    p.vertices.insert(p.vertices.end(), from, from + size_t(vertexCount) * stride);
     if (drawnInRanges(type)) {
         p.firsts.push_back(GLint(indices ? p.indices.size() : base));
         p.sizes.push_back(GLsizei(elements));
     }
     if (indices)
         for (UINT i = 0; i < elements; ++i)
-            p.indices.push_back(base + indices[i]);
+            p.indices.push_back(base + indices[i] - low);
     p.vertexCount += vertexCount;
     ++p.count;
 }
@@ -684,8 +693,10 @@ void Device::flushDraws() {
     bindArrays(vertexLayout(p.fvf), p.vertices.data(), p.stride, p.vertexCount, activeUnits_);
     GLenum mode = primitiveMode(p.type);
     if (!drawnInRanges(p.type)) {
+        // The range spares the driver a search of the indices.
         if (p.indexed)
-            glDrawElements(mode, GLsizei(p.indices.size()), GL_UNSIGNED_INT, p.indices.data());
+            glDrawRangeElements(mode, 0, p.vertexCount - 1, GLsizei(p.indices.size()),
+                                GL_UNSIGNED_INT, p.indices.data());
         else
             glDrawArrays(mode, 0, GLsizei(p.vertexCount));
     } else if (p.indexed) {

@@ -63,14 +63,15 @@ void drawMix(IDirect3DDevice8* device, IDirect3DTexture8* texture, bool apart) {
     next();
 
     device->SetTexture(0, texture);
-    const uint16_t corners[6] = {0, 1, 2, 2, 1, 3};
+    // The first two vertices are not used: the corners start at index 2.
+    const uint16_t corners[6] = {2, 3, 4, 4, 3, 5};
     for (int i = 0; i < 3; ++i) {
         float x = 4 + float(i) * 12, y = 30;
-        const ScreenVertex quad[4] = {{x, y, 0.5f, 1, 0xa0ffffff, 0, 0},
-                                      {x + 16, y, 0.5f, 1, 0xa0ffffff, 1, 0},
-                                      {x, y + 14, 0.5f, 1, 0xa0808080, 0, 1},
-                                      {x + 16, y + 14, 0.5f, 1, 0xa0808080, 1, 1}};
-        device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, corners, D3DFMT_INDEX16, quad,
+        const ScreenVertex quad[6] = {
+            {0, 0, 0.5f, 1, 0xffffffff, 0, 0},      {0, 0, 0.5f, 1, 0xffffffff, 0, 0},
+            {x, y, 0.5f, 1, 0xa0ffffff, 0, 0},      {x + 16, y, 0.5f, 1, 0xa0ffffff, 1, 0},
+            {x, y + 14, 0.5f, 1, 0xa0808080, 0, 1}, {x + 16, y + 14, 0.5f, 1, 0xa0808080, 1, 1}};
+        device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 2, 4, 2, corners, D3DFMT_INDEX16, quad,
                                        sizeof(ScreenVertex));
         next();
     }
