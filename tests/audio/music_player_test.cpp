@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "app/game_app.h"
 #include "audio/music_player.h"
@@ -126,7 +124,8 @@ TEST_F(MusicPlayerTest, PlaysTracksAtTheMusicVolumeAndAcrossSoundRestarts) {
     musicPlayer.start(true);
     soundBank.shutdown();
     ASSERT_EQ(soundBank.init(nullptr), S_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    double before = musicPlayer.stream->playedSeconds();
+    EXPECT_TRUE(wav::playsFor(*musicPlayer.stream, before + 0.2, 10.0));
     EXPECT_TRUE(musicPlayer.isPlaying());
     musicPlayer.stop();
     EXPECT_FALSE(musicPlayer.isPlaying());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/wave_format.h"
+#include "platform/sound/music_stream.h"
 
 namespace wav {
 
@@ -81,6 +82,19 @@ template <class Done> bool waitUntil(Done done, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// Waits until the stream has sounded for `played` seconds of the device's
+// mixing; false when it stops first or the wall clock passes `seconds`.
+inline bool playsFor(const snd::MusicStream& stream, double played, double seconds) {
+    bool stopped = false;
+    waitUntil(
+        [&] {
+            stopped = !stream.isPlaying();
+            return stopped || stream.playedSeconds() >= played;
+        },
+        seconds);
+    return !stopped && stream.playedSeconds() >= played;
 }
 
 } // namespace wav
