@@ -2,7 +2,7 @@
 
 #include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
-#include "tests/sound/test_helpers.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
 
 using snd::MusicStream;

@@ -11,6 +11,7 @@
 
 #include "audio/wave_format.h"
 #include "platform/sound/music_stream.h"
+#include "tools/image_writers/image_writers.h"
 
 namespace wav {
 
@@ -67,12 +68,7 @@ inline Bytes pcmFile(int channels, int rate, int bits, const Bytes& samples) {
     return riff({chunk(FORMAT_ID, pcmFormat(channels, rate, bits)), chunk(DATA_ID, samples)});
 }
 
-inline bool writeFile(const std::string& path, const Bytes& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+using image_writers::writeFile;
 
 // Polls `done` every 10 ms until it answers true or `seconds` have passed.
 template <class Done> bool waitUntil(Done done, double seconds) {
