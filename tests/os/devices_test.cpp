@@ -156,3 +156,38 @@ TEST_F(HeadlessWindow, FullScreenCoversTheDisplayAndLeavingItRestoresTheWindow) 
     EXPECT_EQ(w, 400);
     EXPECT_EQ(h, 300);
 }
+
+static void pushButton(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+// A click whose press and release both come before the next read (a tap on
+// a touch pad) reads as held once, then as let go.
+TEST_F(HeadlessWindow, ClickBetweenTwoReadsReadsAsHeldOnce) {
+    ASSERT_TRUE(os::acquireMouse(window));
+    pushWindowEvent(1, SDL_WINDOWEVENT_FOCUS_GAINED);
+    std::vector<os::Message> messages;
+    os::pumpMessages(messages);
+    os::MouseState state;
+    ASSERT_TRUE(os::readMouse(state));
+    EXPECT_EQ(state.buttons[0], 0);
+
+    pushButton(SDL_MOUSEBUTTONDOWN);
+    pushButton(SDL_MOUSEBUTTONUP);
+    os::pumpMessages(messages);
+    ASSERT_TRUE(os::readMouse(state));
+    EXPECT_EQ(state.buttons[0], os::MOUSE_BUTTON_HELD);
+    ASSERT_TRUE(os::readMouse(state));
+    EXPECT_EQ(state.buttons[0], 0);
+
+    pushButton(SDL_MOUSEBUTTONDOWN); // held over two reads
+    os::pumpMessages(messages);
+    os::readMouse(state);
+    ASSERT_TRUE(os::readMouse(state));
+    EXPECT_EQ(state.buttons[0], os::MOUSE_BUTTON_HELD);
+    os::unacquireMouse();
+}
