@@ -88,9 +88,10 @@ MeshExtent measureExtent(const MeshVertex* vertices, size_t vertexCount, const V
         e.max.set(std::max(e.max.x, s.x), std::max(e.max.y, s.y), std::max(e.max.z, s.z));
         e.min.set(std::min(e.min.x, s.x), std::min(e.min.y, s.y), std::min(e.min.z, s.z));
     }
+    // Truncated toward zero as a whole number, without the int cast's
+    // limit: a coordinate past 2^31 still counts in full.
     auto axis = [](float lo, float hi) {
-        return static_cast<float>(
-            std::max(std::abs(static_cast<int>(lo)), std::abs(static_cast<int>(hi))));
+        return std::max(std::abs(std::trunc(lo)), std::abs(std::trunc(hi)));
     };
     e.radius =
         Vec3(axis(e.min.x, e.max.x), axis(e.min.y, e.max.y), axis(e.min.z, e.max.z)).length();

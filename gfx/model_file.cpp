@@ -11,6 +11,9 @@
 namespace {
 
 // Little-endian reads from a file whose bounds the caller has checked.
+// Tables may point at the same bytes, so the records read through one view
+// may not add up to more than the file holds: a file cannot ask for more
+// work than its size.
 class FileView {
   public:
     explicit FileView(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
@@ -20,12 +23,16 @@ class FileView {
     bool has(int64_t offset, int64_t length) const {
         return offset >= 0 && length >= 0 && offset <= size() && length <= size() - offset;
     }
-    // `count` records of `recordSize` bytes at `offset` lie inside the file.
+    // `count` records of `recordSize` bytes at `offset` lie inside the file,
+    // and within what is left of the file's size for records.
     bool hasTable(int64_t offset, int64_t count, int64_t recordSize) const {
         if (count < 0) return false;
         if (count == 0) return true;
         if (count > size() / recordSize) return false;
-        return has(offset, count * recordSize);
+        if (!has(offset, count * recordSize) || count * recordSize > size() - tableBytes_)
+            return false;
+        tableBytes_ += count * recordSize;
+        return true;
     }
 
     uint8_t u8(int64_t o) const { return bytes_[o]; }
@@ -49,6 +56,7 @@ class FileView {
 
   private:
     const std::vector<uint8_t>& bytes_;
+    mutable int64_t tableBytes_ = 0; // of the tables found so far
 };
 
 bool inRange(int64_t value, int64_t count) {

@@ -105,7 +105,8 @@ void Model::poseBlend(int blend, std::vector<BonePose>& out) const {
     int lastFrame = s.frameCount > 1 ? s.frameCount - 1 : 0;
     float f = std::clamp(frame, 0.0f, static_cast<float>(lastFrame));
     if (!(f >= 0.0f)) f = 0.0f;
-    int k = static_cast<int>(f);
+    // Near 2^31 frames the float end rounds past the last frame: hold it there.
+    int k = f < static_cast<float>(lastFrame) ? static_cast<int>(f) : lastFrame;
     float fraction = f - static_cast<float>(k);
 
     size_t records = s.animationStart + static_cast<size_t>(blend) * bones.size() * 12;

@@ -81,10 +81,13 @@ start=$(date +%s%N)
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tobrik$' | head -1)
 [ -n "$window" ] || { echo "screen-test: no game window" >&2; cat "$work/game.log" >&2; exit 1; }
-# Without a window manager nothing makes the window desktop-sized, as a
-# desktop does for a full-screen window: make it so, then give it the focus.
+# Full screen is the display-sized window, even without a window manager.
 sleep 1
-xdotool windowmove "$window" 0 0 windowsize "$window" 1024 768
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Position/ { p = $2 } /Geometry/ { g = $2 } END { print p " " g }')
+if [ "$geometry" != "0,0 1024x768" ]; then
+  echo "screen-test: the full-screen window stands at $geometry, not over the display (0,0 1024x768)" >&2
+  exit 1
+fi
 xdotool windowfocus --sync "$window" || true
 
 echo "screen-test: window open $((($(date +%s%N) - start) / 1000000)) ms after start"

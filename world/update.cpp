@@ -159,15 +159,7 @@ void World::spawnDotGlow() {
             Vec3 at = cellToWorld(r, c);
             at.y = 5;
             EffectHolder& holder = addEffectHolder();
-            auto glow = std::make_unique<Billboard>(BillboardDesc{
-                .image = "pointGlow_1",
-                .offset = at,
-                .width = 2,
-                .height = 2,
-                .colourOp = D3DTOP_MODULATE2X,
-                .colourRate = {0, 0, 0, -300},
-                .frameTime = 0.8f,
-            });
+            auto glow = std::make_unique<Billboard>(fadingLook("pointGlow_1", at, 2, -300, 0.8f));
             glow->setGrowth(8, 8);
             holder.effectSprites.push_back(std::move(glow));
             return;

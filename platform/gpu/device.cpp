@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/gpu/device_internal.h"
 #include "platform/gpu/read_back.h"
@@ -31,6 +32,15 @@ int glVersion() {
     return major * 10 + minor;
 }
 
+// Mesa's software rasterisers: what the reference device must run on.
+bool isSoftwareRenderer() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
 D3DDISPLAYMODE desktopMode() {
     SDL_DisplayMode m{};
     if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0) m = {0, 1024, 768, 60, nullptr};
@@ -52,8 +62,12 @@ Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* para
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    // The reference device is Mesa's software renderer, forced on; Mesa reads
+    // the switch when it opens its driver, so it stays set for the process.
+    if (type == D3DDEVTYPE_REF) SDL_setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     device->context_ = SDL_GL_CreateContext(device->window_);
-    if (!device->context_ || !device->initGl()) {
+    if (!device->context_ || !device->initGl() ||
+        (type == D3DDEVTYPE_REF && !isSoftwareRenderer())) {
         delete device;
         result = D3DERR_NOTAVAILABLE;
         return nullptr;
@@ -629,6 +643,14 @@ bool finishFrame(IDirect3DDevice8* device) {
     if (!own) return false;
     own->finish();
     return true;
+}
+
+std::string rendererName(IDirect3DDevice8* device) {
+    auto* own = dynamic_cast<Device*>(device);
+    if (!own) return {};
+    own->makeCurrent();
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
 
 } // namespace gpu

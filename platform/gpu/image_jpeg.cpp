@@ -1,6 +1,7 @@
 // JPEG images through libjpeg, reading from memory; decoding errors come
 // back here by longjmp instead of ending the process.
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -23,9 +24,14 @@ void onError(j_common_ptr info) {
 void onMessage(j_common_ptr) {} // warnings are not printed
 
 // Reads the rows; false when the size is refused. Runs under the caller's setjmp.
-bool readRows(jpeg_decompress_struct& jpeg, Image& out, std::vector<uint8_t>& row) {
+bool readRows(jpeg_decompress_struct& jpeg, size_t dataSize, Image& out,
+              std::vector<uint8_t>& row) {
     jpeg_read_header(&jpeg, TRUE);
     jpeg.out_color_space = JCS_RGB;
+    // Huffman coding spends at least a bit on each 8 x 8 block, so a picture
+    // larger than that claims more than the data holds (libjpeg would make
+    // up the rest).
+    if (uint64_t(jpeg.image_width) * jpeg.image_height > uint64_t(dataSize) * 8 * 64) return false;
     if (!allocateImage(out, jpeg.image_width, jpeg.image_height)) return false;
     jpeg_start_decompress(&jpeg);
     if (jpeg.output_width != out.width || jpeg.output_height != out.height ||
@@ -56,7 +62,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, Image& out) {
     if (setjmp(errors.escape) == 0) {
         jpeg_create_decompress(&jpeg);
         jpeg_mem_src(&jpeg, data, static_cast<unsigned long>(size));
-        ok = readRows(jpeg, out, row);
+        ok = readRows(jpeg, size, out, row);
     }
     jpeg_destroy_decompress(&jpeg);
     out.fileType = D3DXIFF_JPG;

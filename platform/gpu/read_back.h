@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gpu/d3d8.h"
@@ -18,5 +19,7 @@ bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& wid
 // Waits until everything asked of the device so far is drawn and presented;
 // false when the device is not one of this platform's.
 bool finishFrame(IDirect3DDevice8* device);
+// The GL renderer's name behind a device of this platform's; empty otherwise.
+std::string rendererName(IDirect3DDevice8* device);
 
 } // namespace gpu

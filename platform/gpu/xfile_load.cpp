@@ -2,6 +2,7 @@
 // D3DXMATERIAL records.
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/gpu/mesh.h"
 #include "platform/gpu/xfile_parser.h"
@@ -11,21 +12,25 @@ namespace {
 
 constexpr DWORD LOADER_FVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
-// The records first, then the texture names they point to.
+// The records first, then the texture names they point to, each name once
+// however many records share it.
 ID3DXBuffer* materialBuffer(const std::vector<gpu::XMaterial>& materials) {
+    std::map<const std::string*, size_t> textOffsets;
     size_t size = materials.size() * sizeof(D3DXMATERIAL);
-    for (const gpu::XMaterial& m : materials)
-        if (!m.texture.empty()) size += m.texture.size() + 1;
+    for (const gpu::XMaterial& m : materials) {
+        if (!m.texture || m.texture->empty()) continue;
+        auto [it, added] = textOffsets.try_emplace(m.texture.get(), size);
+        if (added) size += m.texture->size() + 1;
+    }
     ID3DXBuffer* buffer = gpu::createBuffer(size);
-    auto* records = static_cast<D3DXMATERIAL*>(buffer->GetBufferPointer());
-    char* text = reinterpret_cast<char*>(records + materials.size());
+    char* bytes = static_cast<char*>(buffer->GetBufferPointer());
+    for (auto [name, offset] : textOffsets)
+        std::memcpy(bytes + offset, name->c_str(), name->size() + 1);
+    auto* records = reinterpret_cast<D3DXMATERIAL*>(bytes);
     for (size_t i = 0; i < materials.size(); ++i) {
         records[i].MatD3D = materials[i].material;
-        records[i].pTextureFilename = nullptr;
-        if (materials[i].texture.empty()) continue;
-        records[i].pTextureFilename = text;
-        std::memcpy(text, materials[i].texture.c_str(), materials[i].texture.size() + 1);
-        text += materials[i].texture.size() + 1;
+        auto it = textOffsets.find(materials[i].texture.get());
+        records[i].pTextureFilename = it == textOffsets.end() ? nullptr : bytes + it->second;
     }
     return buffer;
 }

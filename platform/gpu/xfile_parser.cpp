@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -350,7 +351,13 @@ class Parser {
                 if (!named(id, "TextureFilename")) return skip();
                 std::string file;
                 if (!r_.readString(file)) return fail("a texture file name is missing");
-                out.texture = safeTextureName(file);
+                // Handed out as a C string: it ends at a zero byte.
+                file.erase(std::min(file.find('\0'), file.size()));
+                std::string texture = safeTextureName(file);
+                if (texture.empty())
+                    out.texture.reset();
+                else
+                    out.texture = std::make_shared<const std::string>(std::move(texture));
                 return skipChildren();
             },
             ignoreReference);
@@ -365,6 +372,11 @@ class Parser {
 };
 
 } // namespace
+
+const std::string& XMaterial::textureName() const {
+    static const std::string none;
+    return texture ? *texture : none;
+}
 
 bool parseXFile(const uint8_t* data, size_t size, XMesh& out, std::string& error) {
     out = XMesh{};

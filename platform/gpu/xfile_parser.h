@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@ static_assert(sizeof(XVertex) == 32);
 
 struct XMaterial {
     D3DMATERIAL8 material{};
-    // The texture file as the loader hands it out ("" for none): backslashes
-    // as written; a name that is absolute or climbs with ".." is cut to its
-    // base name.
-    std::string texture;
+    // The texture file as the loader hands it out (none when null):
+    // backslashes as written; a name that is absolute or climbs with ".." is
+    // cut to its base name. Every reference to a named material shares it.
+    std::shared_ptr<const std::string> texture;
+
+    const std::string& textureName() const;
 };
 
 struct XMesh {

@@ -16,10 +16,14 @@ bool windowHasFocus = false;
 int motionX = 0, motionY = 0;
 int wheelCounts = 0;
 Uint32 heldButtons = 0;
+// Buttons pressed since the last read: a click whose press and release come
+// between two reads (a tap on a touch pad) still reads as held once.
+Uint32 pressedSinceRead = 0;
 
 void dropCountedMotion() {
     motionX = motionY = 0;
     wheelCounts = 0;
+    pressedSinceRead = 0;
 }
 
 } // namespace
@@ -60,6 +64,7 @@ void mouseSawEvent(const SDL_Event& e) {
         motionY += e.motion.yrel;
     } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button < 32) {
         heldButtons |= SDL_BUTTON(e.button.button);
+        pressedSinceRead |= SDL_BUTTON(e.button.button);
     } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button < 32) {
         heldButtons &= ~SDL_BUTTON(e.button.button);
     } else if (e.type == SDL_WINDOWEVENT) {
@@ -92,9 +97,10 @@ bool readMouse(MouseState& state) {
     state = MouseState{};
     if (!acquiredWindow) return false;
     int dx = motionX, dy = motionY, wheel = wheelCounts;
+    Uint32 buttons = heldButtons | pressedSinceRead;
     dropCountedMotion();
     if (!windowHasFocus) return false;
-    fillMouseState(state, dx, dy, wheel, heldButtons);
+    fillMouseState(state, dx, dy, wheel, buttons);
     return true;
 }
 

@@ -14,13 +14,12 @@ static bool ensureVideo() {
 HWND createWindow(const char* title, int width, int height, bool fullScreen) {
     if (!ensureVideo()) return nullptr;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                        width, height, flags);
     if (!sdl) return nullptr;
     Window* window = new Window;
     window->sdl = sdl;
-    window->fullScreen = fullScreen;
+    setFullScreen(window, fullScreen);
     return window;
 }
 
@@ -32,9 +31,27 @@ void destroyWindow(HWND window) {
     delete window;
 }
 
+// Full screen is the desktop-sized window. Without a window manager the
+// request alone changes nothing on the screen, so the window is first placed
+// over the display's bounds itself; its windowed place comes back on leaving.
 void setFullScreen(HWND window, bool fullScreen) {
     if (!window || window->fullScreen == fullScreen) return;
-    SDL_SetWindowFullscreen(window->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* sdl = window->sdl;
+    if (fullScreen) {
+        SDL_GetWindowPosition(sdl, &window->windowedX, &window->windowedY);
+        SDL_GetWindowSize(sdl, &window->windowedWidth, &window->windowedHeight);
+        SDL_Rect bounds;
+        int display = SDL_GetWindowDisplayIndex(sdl);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+            SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(sdl, 0);
+        SDL_SetWindowSize(sdl, window->windowedWidth, window->windowedHeight);
+        SDL_SetWindowPosition(sdl, window->windowedX, window->windowedY);
+    }
     window->fullScreen = fullScreen;
 }
 

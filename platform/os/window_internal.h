@@ -8,6 +8,8 @@ namespace os {
 struct Window {
     SDL_Window* sdl = nullptr;
     bool fullScreen = false;
+    // Where the window was before it went full screen.
+    int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
 };
 
 } // namespace os

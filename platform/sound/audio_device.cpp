@@ -3,14 +3,20 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <cstdint>
+
 namespace snd {
 
 // Never freed: the audio thread may still mix while the process exits.
 static VoiceMixer* mixer = nullptr;
+static int mixRate = 0;
+static std::atomic<uint64_t> mixedFrames{0};
 
 static void addEffects(void* data, Uint8* stream, int length) {
-    static_cast<VoiceMixer*>(data)->mix(reinterpret_cast<int16_t*>(stream),
-                                        length / static_cast<int>(2 * sizeof(int16_t)));
+    int frames = length / static_cast<int>(2 * sizeof(int16_t));
+    static_cast<VoiceMixer*>(data)->mix(reinterpret_cast<int16_t*>(stream), frames);
+    mixedFrames += static_cast<uint64_t>(frames);
 }
 
 bool openAudioDevice() {
@@ -26,6 +32,7 @@ bool openAudioDevice() {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
+    mixRate = rate;
     mixer = new VoiceMixer(rate);
     Mix_SetPostMix(addEffects, mixer);
     return true;
@@ -37,6 +44,10 @@ bool audioDeviceOpen() {
 
 VoiceMixer* deviceMixer() {
     return mixer;
+}
+
+double mixedSeconds() {
+    return mixRate > 0 ? static_cast<double>(mixedFrames.load()) / mixRate : 0.0;
 }
 
 } // namespace snd

@@ -13,5 +13,8 @@ bool openAudioDevice();
 bool audioDeviceOpen();
 // The effect mixer of the open device; none while the device is not open.
 VoiceMixer* deviceMixer();
+// Seconds of sound the device has mixed since it opened: the clock of what
+// plays on it, whatever the wall clock does.
+double mixedSeconds();
 
 } // namespace snd

@@ -33,6 +33,7 @@ void MusicStream::play() {
     current = nullptr;
     Mix_HaltMusic();
     setVolumeNow();
+    startedAt_ = mixedSeconds();
     if (Mix_PlayMusic(track_->music, repeat_ ? -1 : 0) == 0) current = this;
 }
 
@@ -44,6 +45,10 @@ void MusicStream::stop() {
 
 bool MusicStream::isPlaying() const {
     return current == this && Mix_PlayingMusic();
+}
+
+double MusicStream::playedSeconds() const {
+    return isPlaying() ? mixedSeconds() - startedAt_ : 0.0;
 }
 
 void MusicStream::setVolume(float volume) {

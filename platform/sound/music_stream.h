@@ -22,6 +22,9 @@ class MusicStream {
     void stop();
     // Turns false by itself when the track ends.
     bool isPlaying() const;
+    // Seconds of sound the device has mixed since this track started
+    // playing, counting every repeat; 0 while it does not play.
+    double playedSeconds() const;
     // Read when play starts.
     void setRepeat(bool repeat) { repeat_ = repeat; }
     bool repeat() const { return repeat_; }
@@ -36,6 +39,7 @@ class MusicStream {
 
     Track* track_;
     bool repeat_ = false;
+    double startedAt_ = 0; // the device's mixed seconds when play started
     float volume_ = 1.0f;
 };
 

@@ -129,13 +129,15 @@ TEST_F(GameFrame, TheButtonIsSampledOncePerFrame) {
     push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
     pump();
 
-    // Down and up between two frames: nothing.
+    // Down and up between two frames (a tap on a touch pad): held in the
+    // one frame, let go in the next, so the click is not lost.
     push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
     push(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
     pump();
     menuFrame(0.02f);
+    EXPECT_EQ(mouseWasHeld, 1);
+    menuFrame(0.02f);
     EXPECT_EQ(mouseWasHeld, 0);
-    EXPECT_EQ(mouseReleased, 0);
 
     // Held over two frames, released in the third: what the frame saw held
     // is kept for the next one, which tells the release from it.

@@ -14,7 +14,7 @@
 #include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "tests/sound/test_helpers.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

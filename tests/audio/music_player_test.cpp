@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "tests/sound/test_helpers.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -126,7 +124,8 @@ TEST_F(MusicPlayerTest, PlaysTracksAtTheMusicVolumeAndAcrossSoundRestarts) {
     musicPlayer.start(true);
     soundBank.shutdown();
     ASSERT_EQ(soundBank.init(nullptr), S_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    double before = musicPlayer.stream->playedSeconds();
+    EXPECT_TRUE(wav::playsFor(*musicPlayer.stream, before + 0.2, 10.0));
     EXPECT_TRUE(musicPlayer.isPlaying());
     musicPlayer.stop();
     EXPECT_FALSE(musicPlayer.isPlaying());

@@ -7,7 +7,7 @@
 #include "audio/sound_bank.h"
 #include "data/options.h"
 #include "platform/sound/audio_device.h"
-#include "tests/sound/test_helpers.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

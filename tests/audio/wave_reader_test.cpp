@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/wave_reader.h"
-#include "tests/sound/test_helpers.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
 
 using wav::Bytes;

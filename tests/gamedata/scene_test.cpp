@@ -6,6 +6,7 @@
 //   ./tests/test_gamedata --gtest_filter='*SceneOfEverything*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -28,11 +29,18 @@ namespace {
 
 constexpr UINT SHOT_WIDTH = 800, SHOT_HEIGHT = 600;
 
+// An object that must show at the place it stands.
+struct Landmark {
+    std::string name;
+    Vec3 at;
+};
+
 // What the scene holds; every piece keeps its own placement.
 struct Scene {
     std::vector<std::unique_ptr<Mesh>> meshes;
     std::vector<std::unique_ptr<Model>> models;
     std::vector<std::unique_ptr<Billboard>> sprites;
+    std::vector<Landmark> landmarks;
 
     Mesh& mesh(const std::string& name, Vec3 at, float turn = 0, float scale = 1, bool lit = true) {
         auto m = std::make_unique<Mesh>();
@@ -43,6 +51,7 @@ struct Scene {
         m->scale = Vec3(scale, scale, scale);
         m->lit = lit ? 1 : 0;
         m->computeBounds();
+        landmarks.push_back({name, at});
         meshes.push_back(std::move(m));
         return *meshes.back();
     }
@@ -52,6 +61,7 @@ struct Scene {
         m->placement.rotate(Vec3(0, 1, 0), turn);
         m->selectSkinFamily(skin);
         m->animate(0.3f);
+        landmarks.push_back({name, at});
         models.push_back(std::move(m));
         return *models.back();
     }
@@ -146,6 +156,39 @@ void build(Scene& s) {
 
 using OnTheDevice = TestScreenTest;
 
+// Where a world position lands on the back buffer: row vectors through the
+// view and projection, then the viewport.
+bool toScreen(IDirect3DDevice8* device, const Vec3& p, int& x, int& y) {
+    D3DMATRIX view, projection;
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
+    D3DXMATRIX both;
+    D3DXMatrixMultiply(&both, reinterpret_cast<const D3DXMATRIX*>(&view),
+                       reinterpret_cast<const D3DXMATRIX*>(&projection));
+    float v[4] = {p.x, p.y, p.z, 1}, c[4] = {};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            c[col] += v[row] * both.m[row][col];
+    if (c[3] <= 0) return false;
+    x = static_cast<int>((c[0] / c[3] + 1) * 0.5f * SHOT_WIDTH);
+    y = static_cast<int>((1 - c[1] / c[3]) * 0.5f * SHOT_HEIGHT);
+    return x >= 0 && y >= 0 && x < int(SHOT_WIDTH) && y < int(SHOT_HEIGHT);
+}
+
+// Pixels of the 9 x 9 square around (x, y) that differ from the floor alone.
+int coveredAround(const std::vector<uint32_t>& shot, const std::vector<uint32_t>& floor, int x,
+                  int y) {
+    int covered = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            int px = std::clamp(x + dx, 0, int(SHOT_WIDTH) - 1);
+            int py = std::clamp(y + dy, 0, int(SHOT_HEIGHT) - 1);
+            size_t i = size_t(py) * SHOT_WIDTH + px;
+            if ((shot[i] & 0xf0f0f0) != (floor[i] & 0xf0f0f0)) ++covered;
+        }
+    return covered;
+}
+
 } // namespace
 
 TEST_F(OnTheDevice, ASceneOfEverything) {
@@ -175,10 +218,9 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
 
     Scene scene;
     build(scene);
-    beginScene(device, camera);
     // The floor: a plain lit plane (the level's own geometry comes with the levels).
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff1c2430, 1.0f, 0);
-    {
+    auto drawFloor = [&] {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff1c2430, 1.0f, 0);
         const Vec3 up(0, 1, 0);
         MeshVertex ground[4] = {{Vec3(-70, 0, 50), up, 0, 0},
                                 {Vec3(70, 0, 50), up, 1, 0},
@@ -194,7 +236,16 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
         device->SetVertexShader(MESH_VERTEX_FVF);
         device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(MeshVertex));
         device->SetMaterial(&material);
-    }
+    };
+    // The floor alone first, to tell where the scene covers it.
+    std::vector<uint32_t> floorOnly;
+    UINT w = 0, h = 0;
+    beginScene(device, camera);
+    drawFloor();
+    device->EndScene();
+    ASSERT_TRUE(gpu::readBackBuffer(device, floorOnly, w, h));
+    beginScene(device, camera);
+    drawFloor();
     // The 3D pass's states for meshes and models, then those of its sprites.
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
     device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
@@ -249,7 +300,6 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     os::changeFolder(previous);
 
     std::vector<uint32_t> argb;
-    UINT w = 0, h = 0;
     ASSERT_TRUE(gpu::readBackBuffer(device, argb, w, h));
     ASSERT_EQ(w, SHOT_WIDTH);
     if (const char* path = std::getenv("TOBRIK_SCREENSHOT"))
@@ -259,6 +309,18 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     for (uint32_t c : argb)
         colours.insert(c & 0xf0f0f0);
     EXPECT_GT(colours.size(), 300u);
+    // Every mesh and model covers the floor where it stands, and every panel
+    // of the head-up display where it is put.
+    ASSERT_EQ(floorOnly.size(), argb.size());
+    for (const Landmark& l : scene.landmarks) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(toScreen(device, l.at, x, y)) << l.name;
+        EXPECT_GE(coveredAround(argb, floorOnly, x, y), 20) << l.name << " at " << x << ", " << y;
+    }
+    for (const Panel& p : panels) {
+        int x = static_cast<int>(p.x * uiScaleX), y = static_cast<int>(p.y * uiScaleY);
+        EXPECT_GE(coveredAround(argb, floorOnly, x, y), 20) << p.image;
+    }
 
     font.release();
     scene.models.clear();

@@ -3,7 +3,7 @@
 
 #include "audio/sound_bank.h"
 #include "tests/gameflow/game_flow_test.h"
-#include "tests/sound/test_helpers.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
 

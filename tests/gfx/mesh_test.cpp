@@ -14,7 +14,7 @@ class MeshTest : public GfxDeviceTest {
     void SetUp() override {
         GfxDeviceTest::SetUp();
         if (IsSkipped()) return;
-        for (const char* name : {"swap.x", "materials.x", "roof.x", "facing.x"})
+        for (const char* name : {"swap.x", "materials.x", "roof.x", "far_vertex.x", "facing.x"})
             folder.copy(GFX_FIXTURES + name, std::string("xfiles/") + name);
         writeTga("xfiles/red.tga", 4, 4, solid(0xffff0000));
         writeBmp("xfiles/green.bmp", 4, 4, solid(0xff00ff00));
@@ -57,6 +57,13 @@ TEST_F(MeshTest, LoadingExchangesYAndZAndTheFirstTwoIndices) {
     EXPECT_FLOAT_EQ(mesh.boundsMax.z, 8);
     EXPECT_FLOAT_EQ(mesh.boundsMin.y, 3);
     EXPECT_FLOAT_EQ(mesh.radius, Vec3(7, 10, 8).length());
+}
+
+TEST_F(MeshTest, AVertexPastTheIntegerRangeStaysInsideTheRadius) {
+    // x = 3e9 is past the largest int; the radius still reaches it.
+    Mesh mesh = loaded("far_vertex.x");
+    EXPECT_FLOAT_EQ(mesh.boundsMax.x, 3e9f);
+    EXPECT_FLOAT_EQ(mesh.radius, Vec3(3e9f, 1, 0).length());
 }
 
 TEST_F(MeshTest, MaterialsTexturesAndTheAlphaTestRule) {

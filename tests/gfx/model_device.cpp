@@ -65,8 +65,7 @@ std::filesystem::path ModelDeviceTest::folder() {
 }
 
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    image_writers::writeFile(path.string(), bytes);
 }
 
 std::vector<uint8_t> solidTga(uint8_t r, uint8_t g, uint8_t b) {

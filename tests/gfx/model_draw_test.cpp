@@ -210,9 +210,10 @@ int coveredOutside(const BoundingBox& box) {
     return outside;
 }
 
-TEST_F(ModelDraw, CorpusModelsPoseAndDrawEverySequence) {
-    const char* corpus = std::getenv("MDL_CORPUS");
-    std::filesystem::path folder = corpus ? corpus : TOBRIK_SHARED_FIXTURES_DIR "/mdl";
+// Every model of the folder poses and draws every sequence over a few frames.
+void checkModelFolder(const std::filesystem::path& folder) {
+    using T = ModelDeviceTest;
+    IDirect3DDevice8* device = T::device;
     std::vector<std::string> names = mainModelFiles(folder);
     ASSERT_FALSE(names.empty()) << folder;
     modelFolder = folder.string();
@@ -229,17 +230,30 @@ TEST_F(ModelDraw, CorpusModelsPoseAndDrawEverySequence) {
                 m.update(0.07f);
                 BoundingBox box;
                 checkBodyParts(m, what, box);
-                if (HasFatalFailure()) return;
+                if (::testing::Test::HasFatalFailure()) return;
 
-                // Seen from in front at three times its size, it covers part of
-                // the picture, and nothing outside the picture of its box.
+                // Seen along the box's thinnest axis at three times its size (so
+                // that a flat model shows its face), from one side or the other
+                // as its faces are wound, it covers part of the picture, and
+                // nothing outside the picture of its box.
                 Vec3 centre = (box.min + box.max) * 0.5f;
-                float size = std::max(1.0f, (box.max - box.min).length());
-                look(centre + Vec3(0, 0, 3 * size), centre, Vec3(0, 1, 0), 0.8f);
-                device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1, 0);
-                drawFrame(m);
-                EXPECT_GT(coveredPixels(), 0) << what;
-                EXPECT_EQ(coveredOutside(box), 0) << what;
+                Vec3 extent = box.max - box.min;
+                float size = std::max(1.0f, extent.length());
+                Vec3 axis(0, 0, 1), up(0, 1, 0);
+                if (extent.x <= extent.y && extent.x <= extent.z)
+                    axis = Vec3(1, 0, 0);
+                else if (extent.y <= extent.z)
+                    axis = Vec3(0, 1, 0), up = Vec3(0, 0, 1);
+                int covered = 0;
+                for (float side : {1.0f, -1.0f}) {
+                    T::look(centre + axis * (side * 3 * size), centre, up, 0.8f);
+                    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, T::BACKGROUND, 1,
+                                  0);
+                    drawFrame(m);
+                    covered += T::coveredPixels();
+                    EXPECT_EQ(coveredOutside(box), 0) << what;
+                }
+                EXPECT_GT(covered, 0) << what;
 
                 // The last body part drawn is still in the vertex buffer.
                 BYTE* data = nullptr;
@@ -254,6 +268,21 @@ TEST_F(ModelDraw, CorpusModelsPoseAndDrawEverySequence) {
             }
         }
     }
+}
+
+TEST_F(ModelDraw, CorpusModelsPoseAndDrawEverySequence) {
+    const char* corpus = std::getenv("MDL_CORPUS");
+    checkModelFolder(corpus ? corpus : TOBRIK_SHARED_FIXTURES_DIR "/mdl");
+}
+
+TEST_F(ModelDraw, AFlatModelIsSeenAlongItsThinnestAxis) {
+    // A square in the model's x-y plane lies flat in the drawing's x-z
+    // plane: seen from the front it covers no pixel.
+    mdl::Spec s = mdl::simpleSpec();
+    s.textures[0].name = "flat.tga";
+    writeFile(folder() / "flat.mdl", mdl::build(s).file);
+    writeFile(folder() / "flat.tga", solidTga(255, 0, 0));
+    checkModelFolder(folder());
 }
 
 } // namespace

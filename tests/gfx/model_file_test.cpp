@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/os/files.h"
 #include "tests/support/model_builder.h"
 
 namespace {
@@ -157,6 +158,14 @@ TEST(ModelFile, RefusesDamagedFiles) {
         if (d.bytes) d.bytes(files.file);
         EXPECT_FALSE(mdl::parses(files)) << d.what;
     }
+}
+
+TEST(ModelFile, RefusesTablesSharedPastTheFileSize) {
+    // 30 body parts name one table of 30 models, each of 100 vertices over
+    // the same zero bytes: 90000 vertices from 7879 bytes.
+    mdl::Files files;
+    ASSERT_TRUE(os::readFile(TOBRIK_FIXTURES_DIR "/model/shared_tables.mdl", files.file));
+    EXPECT_FALSE(mdl::parses(files));
 }
 
 TEST(ModelFile, RefusesAMissingOrShortGroupFile) {

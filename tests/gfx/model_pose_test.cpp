@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/os/files.h"
 #include "tests/support/model_builder.h"
 
 namespace {
@@ -149,6 +150,21 @@ TEST(ModelPose, ScratchFitsModelsBeyondTheUsualLimits) {
     std::vector<ModelVertex> out(3 * m.vertexBufferTriangles());
     EXPECT_EQ(m.writeMeshTriangles(0, out.data()), 11998);
     EXPECT_FLOAT_EQ(out[0].x, 199 - 10); // vertex 2 of the square, on the last bone
+}
+
+TEST(ModelPose, EndlessBackwardsSequenceHoldsItsLastFrame) {
+    // 2^31 - 1 frames played at -10 frames a second: the frame wraps to a
+    // float that rounds past the last frame.
+    mdl::Files files;
+    ASSERT_TRUE(
+        os::readFile(TOBRIK_FIXTURES_DIR "/model/endless_backwards_sequence.mdl", files.file));
+    Model m;
+    ASSERT_TRUE(mdl::attach(m, files));
+    m.setUp(0, 0, 0);
+    m.animate(0.1f);
+    EXPECT_GT(m.frame, 2.0e9f);
+    m.computeBoneMatrices();
+    expectNear(translation(0), Vec3(0, 0, 0), "rest");
 }
 
 // The grey of the first vertex of a square with one normal, on a bone turned about x.

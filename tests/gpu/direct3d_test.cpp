@@ -2,8 +2,10 @@
 // and device creation failures.
 #include <cstring>
 #include <set>
+#include <string>
 #include <tuple>
 
+#include "platform/gpu/read_back.h"
 #include "tests/gpu/device_fixture.h"
 
 TEST_F(DeviceTest, TheAdapterListsEachModeOnceIn16And32BitFormats) {
@@ -94,4 +96,17 @@ TEST_F(DeviceTest, CreateDeviceFailsWithoutAWindowOrWithAFormatItCannotShow) {
     p.BackBufferFormat = D3DFMT_UNKNOWN;
     EXPECT_LT(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &p, &other), 0);
     EXPECT_EQ(other, nullptr);
+}
+
+TEST_F(DeviceTest, TheReferenceDeviceRunsOnTheSoftwareRenderer) {
+    D3DPRESENT_PARAMETERS p = windowedParams();
+    IDirect3DDevice8* reference = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_REF, window, 0, &p, &reference), D3D_OK);
+    std::string name = gpu::rendererName(reference);
+    reference->Release();
+    EXPECT_TRUE(name.find("llvmpipe") != std::string::npos ||
+                name.find("softpipe") != std::string::npos ||
+                name.find("swrast") != std::string::npos)
+        << name;
+    EXPECT_EQ(gpu::rendererName(nullptr), "");
 }

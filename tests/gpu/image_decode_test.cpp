@@ -187,6 +187,15 @@ template <class Check> void forEachPrefix(const Bytes& file, Check check) {
     }
 }
 
+TEST(ImageDecode, RefusesAJpegLargerThanItsData) {
+    // The header of 1177 bytes says 8192 x 8192.
+    Bytes file;
+    ASSERT_TRUE(os::readFile(TOBRIK_FIXTURES_DIR "/image/huge_claim.jpg", file));
+    gpu::Image got;
+    EXPECT_FALSE(gpu::decodeImage(file.data(), file.size(), got));
+    EXPECT_TRUE(got.pixels.empty());
+}
+
 TEST(ImageDecode, CutFilesFailWithoutReadingPastTheEnd) {
     for (const DecodeCase& c : decodeCases()) {
         bool library = c.label.starts_with("png") || c.label.starts_with("jpeg");

@@ -89,7 +89,8 @@ void checkMesh(const std::string& label, ID3DXMesh* mesh, DWORD materialCount) {
 TEST(XFileCorpus, EveryFileLoadsSound) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpusFolder())) {
-        if (entry.path().extension() != ".x") continue;
+        std::string extension = entry.path().extension().string();
+        if (extension != ".x" && extension != ".X") continue;
         ++files;
         std::string label = entry.path().filename().string();
         ID3DXMesh* mesh = nullptr;

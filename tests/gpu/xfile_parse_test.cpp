@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gpu/d3dx8.h"
 #include "platform/gpu/xfile_parser.h"
 #include "platform/os/files.h"
 
@@ -90,12 +91,12 @@ TEST(XFileParse, PolygonsBecomeFansWithTheirMaterials) {
     EXPECT_EQ(red.Diffuse.r, 1.0f);
     EXPECT_EQ(red.Power, 5.0f);
     EXPECT_EQ(red.Specular.g, 0.5f);
-    EXPECT_EQ(mesh.materials[0].texture, "");
+    EXPECT_EQ(mesh.materials[0].textureName(), "");
     const D3DMATERIAL8& green = mesh.materials[1].material;
     EXPECT_EQ(green.Diffuse.g, 1.0f);
     EXPECT_EQ(green.Diffuse.a, 0.5f);
     EXPECT_EQ(green.Emissive.b, 0.3f);
-    EXPECT_EQ(mesh.materials[1].texture, "tex\\green.tga");
+    EXPECT_EQ(mesh.materials[1].textureName(), "tex\\green.tga");
 }
 
 TEST(XFileParse, FramesMoveTheirMeshes) {
@@ -255,7 +256,7 @@ void expectSameMesh(const gpu::XMesh& a, const gpu::XMesh& b, const std::string&
             << label << " vertex " << i;
     ASSERT_EQ(a.materials.size(), b.materials.size()) << label;
     for (size_t i = 0; i < a.materials.size(); ++i) {
-        EXPECT_EQ(a.materials[i].texture, b.materials[i].texture) << label;
+        EXPECT_EQ(a.materials[i].textureName(), b.materials[i].textureName()) << label;
         EXPECT_EQ(
             std::memcmp(&a.materials[i].material, &b.materials[i].material, sizeof(D3DMATERIAL8)),
             0)
@@ -323,6 +324,35 @@ TEST(XFileParse, CutBinaryAndCompressedFilesFail) {
             ASSERT_FALSE(gpu::parseXFile(copy.get(), n, mesh, error)) << n;
         }
     }
+}
+
+TEST(XFileParse, ReferencesShareTheirMaterialsTexture) {
+    // 300 references to a material with a name of 2004 characters.
+    ID3DXMesh* mesh = nullptr;
+    ID3DXBuffer* materials = nullptr;
+    DWORD count = 0;
+    ASSERT_EQ(D3DXLoadMeshFromX(TOBRIK_FIXTURES_DIR "/xfile/shared_material_references.x", 0,
+                                nullptr, nullptr, &materials, &count, &mesh),
+              D3D_OK);
+    ASSERT_EQ(count, 300u);
+    const std::string name = std::string(2000, 't') + ".tga";
+    EXPECT_EQ(materials->GetBufferSize(), count * sizeof(D3DXMATERIAL) + name.size() + 1);
+    const auto* records = static_cast<const D3DXMATERIAL*>(materials->GetBufferPointer());
+    for (DWORD i = 0; i < count; ++i)
+        ASSERT_EQ(records[i].pTextureFilename, records[0].pTextureFilename) << i;
+    EXPECT_EQ(records[0].pTextureFilename, name);
+    materials->Release();
+    mesh->Release();
+}
+
+TEST(XFileParse, ATextureNameEndsAtAZeroByte) {
+    // Handed out as a C string, the name is what comes before the zero.
+    const char text[] = "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+                        " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;;\n"
+                        " TextureFilename { \"a.tga\0..\\up.tga\"; } } } }\n";
+    gpu::XMesh mesh = parsed(Bytes(text, text + sizeof text - 1));
+    ASSERT_EQ(mesh.materials.size(), 1u);
+    EXPECT_EQ(mesh.materials[0].textureName(), "a.tga");
 }
 
 TEST(XFileParse, DamagedFilesFailWithTheirReason) {

@@ -137,3 +137,57 @@ TEST(MessageBox, NoDisplayWithoutADriverOrDisplayVariable) {
     ::setenv("DISPLAY", ":0", 1);
     EXPECT_FALSE(os::hasDisplay());
 }
+
+// Full screen covers the display even where no window manager acts on the
+// request; leaving it gives back the windowed size.
+TEST_F(HeadlessWindow, FullScreenCoversTheDisplayAndLeavingItRestoresTheWindow) {
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
+    os::setFullScreen(window, true);
+    EXPECT_TRUE(os::isFullScreen(window));
+    int w = 0, h = 0;
+    os::getClientSize(window, w, h);
+    EXPECT_EQ(w, bounds.w);
+    EXPECT_EQ(h, bounds.h);
+
+    os::setFullScreen(window, false);
+    EXPECT_FALSE(os::isFullScreen(window));
+    os::getClientSize(window, w, h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 300);
+}
+
+static void pushButton(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+// A click whose press and release both come before the next read (a tap on
+// a touch pad) reads as held once, then as let go.
+TEST_F(HeadlessWindow, ClickBetweenTwoReadsReadsAsHeldOnce) {
+    ASSERT_TRUE(os::acquireMouse(window));
+    pushWindowEvent(1, SDL_WINDOWEVENT_FOCUS_GAINED);
+    std::vector<os::Message> messages;
+    os::pumpMessages(messages);
+    os::MouseState state;
+    ASSERT_TRUE(os::readMouse(state));
+    EXPECT_EQ(state.buttons[0], 0);
+
+    pushButton(SDL_MOUSEBUTTONDOWN);
+    pushButton(SDL_MOUSEBUTTONUP);
+    os::pumpMessages(messages);
+    ASSERT_TRUE(os::readMouse(state));
+    EXPECT_EQ(state.buttons[0], os::MOUSE_BUTTON_HELD);
+    ASSERT_TRUE(os::readMouse(state));
+    EXPECT_EQ(state.buttons[0], 0);
+
+    pushButton(SDL_MOUSEBUTTONDOWN); // held over two reads
+    os::pumpMessages(messages);
+    os::readMouse(state);
+    ASSERT_TRUE(os::readMouse(state));
+    EXPECT_EQ(state.buttons[0], os::MOUSE_BUTTON_HELD);
+    os::unacquireMouse();
+}

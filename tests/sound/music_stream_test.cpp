@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
-#include "tests/sound/test_helpers.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
 
 using snd::MusicStream;
@@ -55,7 +52,8 @@ TEST_F(MusicStreamTest, RepeatingTrackPlaysOnUntilStopped) {
     ASSERT_NE(stream, nullptr);
     stream->setRepeat(true);
     stream->play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Four times its length, and it plays on.
+    EXPECT_TRUE(wav::playsFor(*stream, 0.2, 10.0));
     EXPECT_TRUE(stream->isPlaying());
     stream->stop();
     EXPECT_FALSE(stream->isPlaying());

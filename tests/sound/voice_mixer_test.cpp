@@ -193,7 +193,8 @@ TEST(VoiceMixer, RefusesFormatsItCannotPlay) {
     EXPECT_FALSE(mixer.isPlaying(12345));
 }
 
-// A race between the two threads shows in a build with -fsanitize=thread.
+// A race between the two threads shows in the ThreadSanitizer build
+// (TOBRIK_SANITIZE=thread, see the README's developer section).
 TEST(VoiceMixer, VoicesChangeWhileAnotherThreadMixes) {
     VoiceMixer mixer(8000);
     auto first = monoVoice(mixer, std::vector<float>(64, 0.25f));

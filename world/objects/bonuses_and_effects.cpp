@@ -67,6 +67,34 @@ EffectHolder& addEffectHolder() {
     return holder;
 }
 
+BillboardDesc additiveLook(const std::string& image, const Vec3& at, float halfSize,
+                           int32_t frameCount, float frameTime) {
+    return BillboardDesc{
+        .image = image,
+        .offset = at,
+        .width = halfSize,
+        .height = halfSize,
+        .destBlend = D3DBLEND_ONE,
+        .alphaOp = D3DTOP_SELECTARG1,
+        .colourOp = D3DTOP_SELECTARG1,
+        .frameCount = frameCount,
+        .frameTime = frameTime,
+    };
+}
+
+BillboardDesc fadingLook(const std::string& image, const Vec3& at, float halfSize, float alphaRate,
+                         float frameTime) {
+    return BillboardDesc{
+        .image = image,
+        .offset = at,
+        .width = halfSize,
+        .height = halfSize,
+        .colourOp = D3DTOP_MODULATE2X,
+        .colourRate = {0, 0, 0, alphaRate},
+        .frameTime = frameTime,
+    };
+}
+
 // ---- Bonus -------------------------------------------------------------------
 
 void Bonus::create(int32_t cellRow, int32_t cellColumn, int32_t bonusKind) {

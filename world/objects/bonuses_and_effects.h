@@ -78,3 +78,12 @@ class GlowEffect : public MeshObject {
 
 // A new EffectHolder appended to world.effects and shown.
 EffectHolder& addEffectHolder();
+
+// The look of flashes, sparks and glows: added onto what is behind, the image
+// drawn as it is.
+BillboardDesc additiveLook(const std::string& image, const Vec3& at, float halfSize,
+                           int32_t frameCount, float frameTime);
+
+// A sprite in the image's own colour that fades out at alphaRate per second.
+BillboardDesc fadingLook(const std::string& image, const Vec3& at, float halfSize, float alphaRate,
+                         float frameTime);

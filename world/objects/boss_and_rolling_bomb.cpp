@@ -31,13 +31,7 @@ void Bomber::addModel(const std::string& fileName) {
     currentSpeed = BOSS_SPEED;
     frame.cruiseSpeed = 18 + 0.01f * randomInt(0, 500);
     displayedLife = 0;
-    shadowSprites.push_back(makeShade(10));
-    spawnPoint = frame.position;
-    timers.resize(3);
-    updateCell();
-    targetRow = row;
-    targetColumn = column;
-    reset();
+    settleAtSpawn(10);
 }
 
 void Bomber::reset() {

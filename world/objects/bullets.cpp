@@ -48,19 +48,10 @@ float drift() {
 
 void showHitFlash(const std::string& image, const Vec3& position) {
     EffectHolder& holder = addEffectHolder();
-    holder.effectSprites.push_back(std::make_unique<Billboard>(BillboardDesc{
-        .image = image,
-        .extension = "jpg",
-        .offset = position,
-        .width = 4,
-        .height = 4,
-        .destBlend = D3DBLEND_ONE,
-        .alphaOp = D3DTOP_SELECTARG1,
-        .colourOp = D3DTOP_SELECTARG1,
-        .colour = {255, 255, 255, 55},
-        .frameCount = 16,
-        .frameTime = 0.02f,
-    }));
+    BillboardDesc flash = additiveLook(image, position, 4, 16, 0.02f);
+    flash.extension = "jpg";
+    flash.colour = {255, 255, 255, 55};
+    holder.effectSprites.push_back(std::make_unique<Billboard>(flash));
 }
 
 void Bullet::create(int32_t bulletType) {
@@ -101,16 +92,9 @@ void Bullet::update(float dt) {
         if (trail.remaining == trail.period) {
             const Vec3 back = frame.forward * (frame.cruiseSpeed * dt);
             for (const Vec3& at : {frame.position - back, frame.position - back / 2}) {
-                auto dot = std::make_unique<Billboard>(BillboardDesc{
-                    .image = "bullet_enemy",
-                    .offset = at,
-                    .width = 0.6f,
-                    .height = 0.6f,
-                    .colourOp = D3DTOP_MODULATE2X,
-                    .colourRate = {0, 0, 0, -175},
-                    .frameTime = 0.2f,
-                    .depthTest = 1,
-                });
+                BillboardDesc look = fadingLook("bullet_enemy", at, 0.6f, -175, 0.2f);
+                look.depthTest = 1;
+                auto dot = std::make_unique<Billboard>(look);
                 dot->velocity.x = drift();
                 dot->velocity.y = drift();
                 dot->velocity.z = drift();
@@ -236,20 +220,12 @@ void Bullet::burstCell() {
         float rx = (randomInt(0, 20) - 10) * 0.2f;
         float rz = (randomInt(0, 20) - 10) * 0.2f;
         EffectHolder& holder = addEffectHolder();
-        holder.effectSprites.push_back(std::make_unique<Billboard>(BillboardDesc{
-            .image = "blow00",
-            .extension = "jpg",
-            .offset = blastAt + Vec3(rx, float(i - 2), rz),
-            .width = 9,
-            .height = 9,
-            .destBlend = D3DBLEND_ONE,
-            .alphaOp = D3DTOP_SELECTARG1,
-            .colourOp = D3DTOP_SELECTARG1,
-            .colour = {100, 100, 100, 100},
-            .colourRate = {-100, -100, -100, -100},
-            .frameCount = 15,
-            .frameTime = 0.03f,
-        }));
+        BillboardDesc blast =
+            additiveLook("blow00", blastAt + Vec3(rx, float(i - 2), rz), 9, 15, 0.03f);
+        blast.extension = "jpg";
+        blast.colour = {100, 100, 100, 100};
+        blast.colourRate = {-100, -100, -100, -100};
+        holder.effectSprites.push_back(std::make_unique<Billboard>(blast));
     }
     if (objectIndex != NO_INDEX) {
         LevelObject* object = world.levelObjects[objectIndex];

@@ -213,18 +213,9 @@ void Hero::die() {
     timers[RESPAWN_TIMER].set(6.0f, 0);
     timers[GLUED_TIMER].set(0, 0);
     EffectHolder& holder = addEffectHolder();
-    holder.effectSprites.push_back(std::make_unique<Billboard>(BillboardDesc{
-        .image = "explosion2_",
-        .extension = "jpg",
-        .offset = frame.position,
-        .width = 10,
-        .height = 10,
-        .destBlend = D3DBLEND_ONE,
-        .alphaOp = D3DTOP_SELECTARG1,
-        .colourOp = D3DTOP_SELECTARG1,
-        .frameCount = 20,
-        .frameTime = 0.03f,
-    }));
+    BillboardDesc blast = additiveLook("explosion2_", frame.position, 10, 20, 0.03f);
+    blast.extension = "jpg";
+    holder.effectSprites.push_back(std::make_unique<Billboard>(blast));
     playGameSound("death1.wav");
 }
 

@@ -79,10 +79,13 @@ void Monster::create(int32_t requestedKind) {
     if (shotRarity < 1) shotRarity = 1;
     canShoot = kind != 0 && model != 2 && model != 4;
 
-    shadowSprites.push_back(makeShade(4));
+    settleAtSpawn(4);
+}
+
+void Monster::settleAtSpawn(float shadeSize) {
+    shadowSprites.push_back(makeShade(shadeSize));
     spawnPoint = frame.position;
     timers.resize(3);
-    // The target before the first choice: the monster's own cell.
     updateCell();
     targetRow = row;
     targetColumn = column;

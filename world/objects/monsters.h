@@ -64,6 +64,9 @@ class Monster : public MeshObject {
   protected:
     // The cell, its offsets, from the position.
     void updateCell();
+    // The last steps of addModel: its shade, the spawn point where it stands,
+    // its own cell as the target before the first choice, and reset.
+    void settleAtSpawn(float shadeSize);
     // Path search over the grid; with needFreeArea a neighbour is free only
     // when its whole 3 x 3 area is (the boss's search).
     void searchPath(int32_t targetRow, int32_t targetColumn, bool needFreeArea);

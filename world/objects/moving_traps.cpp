@@ -1,5 +1,6 @@
 #include "world/objects/moving_traps.h"
 
+#include "world/objects/bonuses_and_effects.h"
 #include "world/objects/cycle_traps.h"
 #include "world/world.h"
 
@@ -51,18 +52,9 @@ void ElectricTrap::create(const std::string& modelName, int32_t code, int32_t ro
     frame.cruiseSpeed = tuningByDifficulty(tuning::ELECTRIC_TRAP_SPEED);
     setCycleTimer(*this, tuningByDifficulty(tuning::ELECTRIC_TRAP_PERIOD), true);
     if (world.isInGrid(row, column)) world.cellCodes[row][column] = code::FREE;
-    auto spark = std::make_unique<Billboard>(BillboardDesc{
-        .image = "lightning2_",
-        .offset = frame.position,
-        .width = 4.0f,
-        .height = 4.0f,
-        .destBlend = D3DBLEND_ONE,
-        .alphaOp = D3DTOP_SELECTARG1,
-        .colourOp = D3DTOP_SELECTARG1,
-        .frameCount = 11,
-        .frameTime = 0.05f,
-        .repeats = 10000,
-    });
+    BillboardDesc look = additiveLook("lightning2_", frame.position, 4.0f, 11, 0.05f);
+    look.repeats = 10000;
+    auto spark = std::make_unique<Billboard>(look);
     spark->facesCamera = 0;
     layFlat(*spark);
     turnRightAxisToward(*spark, Vec3(0, 0, 1));
@@ -121,18 +113,10 @@ void LightningBall::create(int32_t code, int32_t row_, int32_t column_) {
     frame.position.y += 5;
     pulseDir = 1;
     frame.cruiseSpeed = tuningByDifficulty(tuning::LIGHTNING_BALL_SPEED);
-    effectSprites.push_back(std::make_unique<Billboard>(BillboardDesc{
-        .image = "lightning_ball1_",
-        .offset = frame.position,
-        .width = 4.4f,
-        .height = 4.4f,
-        .destBlend = D3DBLEND_ONE,
-        .alphaOp = D3DTOP_MODULATE4X,
-        .colourOp = D3DTOP_SELECTARG1,
-        .frameCount = 5,
-        .frameTime = 0.05f,
-        .repeats = 10000,
-    }));
+    BillboardDesc ball = additiveLook("lightning_ball1_", frame.position, 4.4f, 5, 0.05f);
+    ball.alphaOp = D3DTOP_MODULATE4X;
+    ball.repeats = 10000;
+    effectSprites.push_back(std::make_unique<Billboard>(ball));
     for (int i = 0; i < 2; ++i) {
         auto trail = std::make_unique<Billboard>(BillboardDesc{
             .image = "lightning_ball_sfx1_",

@@ -32,18 +32,11 @@ void Teleporter::create(const std::string& modelName, int32_t code, int32_t row_
                           {"glow1_blue", {-3.5f, 13, -3.5f}},
                           {"glow1_red", {-3.5f, 13, 3.5f}},
                           {"glow1_red", {3.5f, 13, -3.5f}}};
-    for (const Glow& glow : glows)
-        effectSprites.push_back(std::make_unique<Billboard>(BillboardDesc{
-            .image = glow.image,
-            .offset = frame.position + glow.offset,
-            .width = 1.5f,
-            .height = 1.5f,
-            .destBlend = D3DBLEND_ONE,
-            .alphaOp = D3DTOP_SELECTARG1,
-            .colourOp = D3DTOP_SELECTARG1,
-            .frameTime = 0.05f,
-            .repeats = 10000,
-        }));
+    for (const Glow& glow : glows) {
+        BillboardDesc look = additiveLook(glow.image, frame.position + glow.offset, 1.5f, 1, 0.05f);
+        look.repeats = 10000;
+        effectSprites.push_back(std::make_unique<Billboard>(look));
+    }
 }
 
 void Teleporter::teleportHero() {
@@ -98,20 +91,11 @@ void ExplosiveBox::blast() {
         for (int32_t c = column - 2; c <= column + 2; ++c) {
             if (!world.isInGrid(r, c)) continue;
             EffectHolder& holder = addEffectHolder();
-            holder.effectSprites.push_back(std::make_unique<Billboard>(BillboardDesc{
-                .image = "blow00",
-                .extension = "jpg",
-                .offset = world.cellToWorld(r, c),
-                .width = 9,
-                .height = 9,
-                .destBlend = D3DBLEND_ONE,
-                .alphaOp = D3DTOP_SELECTARG1,
-                .colourOp = D3DTOP_SELECTARG1,
-                .colour = {200, 200, 200, 200},
-                .colourRate = {-300, -300, -300, -300},
-                .frameCount = 15,
-                .frameTime = 0.03f,
-            }));
+            BillboardDesc blast = additiveLook("blow00", world.cellToWorld(r, c), 9, 15, 0.03f);
+            blast.extension = "jpg";
+            blast.colour = {200, 200, 200, 200};
+            blast.colourRate = {-300, -300, -300, -300};
+            holder.effectSprites.push_back(std::make_unique<Billboard>(blast));
             int32_t& cell = world.cellCodes[r][c];
             if (cell == code::BLOCK) {
                 const int32_t block = world.blockIndexAt(r, c);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "audio/wave_format.h"
+#include "platform/sound/music_stream.h"
+#include "tools/image_writers/image_writers.h"
 
 namespace wav {
 
@@ -66,12 +68,7 @@ inline Bytes pcmFile(int channels, int rate, int bits, const Bytes& samples) {
     return riff({chunk(FORMAT_ID, pcmFormat(channels, rate, bits)), chunk(DATA_ID, samples)});
 }
 
-inline bool writeFile(const std::string& path, const Bytes& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+using image_writers::writeFile;
 
 // Polls `done` every 10 ms until it answers true or `seconds` have passed.
 template <class Done> bool waitUntil(Done done, double seconds) {
@@ -81,6 +78,19 @@ template <class Done> bool waitUntil(Done done, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// Waits until the stream has sounded for `played` seconds of the device's
+// mixing; false when it stops first or the wall clock passes `seconds`.
+inline bool playsFor(const snd::MusicStream& stream, double played, double seconds) {
+    bool stopped = false;
+    waitUntil(
+        [&] {
+            stopped = !stream.isPlaying();
+            return stopped || stream.playedSeconds() >= played;
+        },
+        seconds);
+    return !stopped && stream.playedSeconds() >= played;
 }
 
 } // namespace wav
