@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr UINT kShotWidth = 800, kShotHeight = 600;
+constexpr UINT SHOT_WIDTH = 800, SHOT_HEIGHT = 600;
 
 using OnTheDevice = TestScreenTest;
 
@@ -38,18 +38,7 @@ TEST_F(OnTheDevice, ALevelFromThePlayCamera) {
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     resetModelFolder();
     setFatalExitHook([](FatalNotice, const std::string& text) { throw std::runtime_error(text); });
-    D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
-    params.BackBufferWidth = kShotWidth, params.BackBufferHeight = kShotHeight;
-    ASSERT_EQ(device->Reset(&params), D3D_OK);
-    context.setBackBufferSize(kShotWidth, kShotHeight);
-    D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(kShotWidth) / kShotHeight, 1, 1100);
-    device->SetTransform(D3DTS_PROJECTION, &projection);
-    D3DMATERIAL8 material;
-    setupMaterial(material, 0.75f, 0.75f, 0.75f, 1.0f);
-    device->SetMaterial(&material);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    loadLightsFile("lights1.txt");
+    useGameDeviceState(SHOT_WIDTH, SHOT_HEIGHT);
 
     resetGameState();
     options.difficulty = 2;

@@ -195,20 +195,10 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
     std::string previous = os::currentFolder();
     ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
     resetModelFolder();
-    D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
-    params.BackBufferWidth = SHOT_WIDTH, params.BackBufferHeight = SHOT_HEIGHT;
-    ASSERT_EQ(device->Reset(&params), D3D_OK);
-    context.setBackBufferSize(SHOT_WIDTH, SHOT_HEIGHT);
-
     // The device state of the game after a restore: projection, material, lights.
-    D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(SHOT_WIDTH) / SHOT_HEIGHT, 1, 1100);
-    device->SetTransform(D3DTS_PROJECTION, &projection);
+    useGameDeviceState(SHOT_WIDTH, SHOT_HEIGHT);
     D3DMATERIAL8 material;
-    setupMaterial(material, 0.75f, 0.75f, 0.75f, 1.0f);
-    device->SetMaterial(&material);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    loadLightsFile("lights1.txt");
+    device->GetMaterial(&material);
     // The play camera over the hero.
     camera.reset();
     camera.position = Vec3(0, 120, -25);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scene.h"
+#include "gfx/lights.h"
 #include "gfx/texture_cache.h"
+#include "platform/gpu/d3dx8.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
 
@@ -34,6 +37,24 @@ class TestScreenTest : public ::testing::Test {
         device = testDevice();
         if (!device) GTEST_SKIP() << "no device";
         context.use(testScreen());
+    }
+
+    // The back buffer at width x height with the device state the game has
+    // after a restore: its projection, material, lighting and the scene
+    // lights of "lights1.txt" (read from the working folder).
+    void useGameDeviceState(UINT width, UINT height) {
+        D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
+        params.BackBufferWidth = width, params.BackBufferHeight = height;
+        ASSERT_EQ(device->Reset(&params), D3D_OK);
+        context.setBackBufferSize(width, height);
+        D3DXMATRIX projection;
+        D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(width) / height, 1, 1100);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        D3DMATERIAL8 material;
+        setupMaterial(material, 0.75f, 0.75f, 0.75f, 1.0f);
+        device->SetMaterial(&material);
+        device->SetRenderState(D3DRS_LIGHTING, TRUE);
+        loadLightsFile("lights1.txt");
     }
 
     AppContextGuard context;
