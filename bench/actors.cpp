@@ -48,12 +48,12 @@ void BM_PathSearch60x60(benchmark::State& state) {
 }
 BENCHMARK(BM_PathSearch60x60);
 
-constexpr int kMonsters = 30, kBullets = 100, kEffects = 200;
+constexpr int MONSTERS = 30, BULLETS = 100, EFFECTS = 200;
 
 // Enemy bullets over the level in all four directions, through a shielded hero.
 void topUpBullets() {
     static const Vec3 ways[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (int i = int(world.bullets.size()); i < kBullets; ++i) {
+    for (int i = int(world.bullets.size()); i < BULLETS; ++i) {
         Bullet& b = *world.bullets.emplace();
         b.show();
         b.create(ENEMY_BULLET);
@@ -65,7 +65,7 @@ void topUpBullets() {
 
 // Sparkles, hit flashes and glows, as many as the bench keeps alive.
 void topUpEffects() {
-    for (int i = int(world.effects.size() + world.particles.size()); i < kEffects; ++i) {
+    for (int i = int(world.effects.size() + world.particles.size()); i < EFFECTS; ++i) {
         Vec3 at = world.cellToWorld(1 + std::rand() % 28, 1 + std::rand() % 28);
         if (i % 2) {
             showHitFlash("me_", at);
@@ -111,7 +111,7 @@ void BM_WorldUpdateWithActors(benchmark::State& state) {
     hero.frame.position = world.cellToWorld(15, 15);
     hero.addModel("vop1.mdl");
     hero.shieldTime = 1e9f;
-    for (int i = 0; i < kMonsters; ++i) {
+    for (int i = 0; i < MONSTERS; ++i) {
         Monster& m = *world.monsters.emplace();
         m.show();
         m.frame.position = world.cellToWorld(1 + (i * 7) % 28, 1 + (i * 11) % 28);

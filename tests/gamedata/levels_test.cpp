@@ -16,7 +16,7 @@ namespace {
 
 namespace lf = level_format;
 
-constexpr int kLevels = 32;
+constexpr int LEVEL_COUNT = 32;
 
 std::string treeName(const char* pattern, int level) {
     std::string name = lf::levelFileName(pattern, level);
@@ -238,7 +238,7 @@ std::pair<int, int> cellOf(const Grid& g, float x, float z) {
 TEST(Levels, EveryFileTheLoaderOpensIsThere) {
     for (const char* shared : {lf::TUNING_FILE, lf::SOFT_LIGHTS_FILE})
         EXPECT_TRUE(gameFileExists(treeName(shared, 0))) << shared;
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= LEVEL_COUNT; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         for (const char* required : {lf::GRID_FILE, lf::WALLS_FILE})
             EXPECT_TRUE(gameFileExists(treeName(required, n))) << required;
@@ -274,7 +274,7 @@ TEST(Levels, EveryFileTheLoaderOpensIsThere) {
 }
 
 TEST(Levels, StaticModelsStandOnTheCellsTheGridGivesThem) {
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= LEVEL_COUNT; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         Grid g = readGrid(n);
         ASSERT_FALSE(g.codes.empty());
@@ -299,7 +299,7 @@ TEST(Levels, StaticModelsStandOnTheCellsTheGridGivesThem) {
 }
 
 TEST(Levels, GridsKeepTheRulesOfTheCellCodes) {
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= LEVEL_COUNT; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         Grid g = readGrid(n);
         ASSERT_FALSE(g.codes.empty()) << "size or token count";
@@ -309,10 +309,10 @@ TEST(Levels, GridsKeepTheRulesOfTheCellCodes) {
             heroes += code >= 96 && code <= 99;
             if (isTeleporter(code)) ++teleporters[code];
             EXPECT_FALSE(code >= 87 && code <= 89) << "monster kinds above 6 have no tuning";
-            EXPECT_EQ(code == 90, n == kLevels && code == 90) << "the boss lives on the last level";
+            EXPECT_EQ(code == 90, n == LEVEL_COUNT && code == 90) << "the boss lives on the last level";
         }
         EXPECT_EQ(heroes, 1);
-        EXPECT_EQ(std::count(g.codes.begin(), g.codes.end(), 90), n == kLevels ? 1 : 0);
+        EXPECT_EQ(std::count(g.codes.begin(), g.codes.end(), 90), n == LEVEL_COUNT ? 1 : 0);
         for (auto [code, count] : teleporters) {
             EXPECT_EQ(count, 1) << "teleporter " << code;
             EXPECT_EQ(teleporters.count(partnerCode(code)), 1u) << "partner of " << code;
@@ -359,7 +359,7 @@ TEST(Levels, GridsKeepTheRulesOfTheCellCodes) {
 TEST(Levels, EveryDotCanBeReachedAndEatenWellWithinTheHardestClock) {
     // Difficulty 4 gives 300 s; the hero walks 30 units a second, 10 a cell.
     const int allowedCells = static_cast<int>(0.6 * 300 * 30 / 10);
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= LEVEL_COUNT; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         Loaded l = load(readGrid(n));
         ASSERT_NE(l.hero.first, -1);
@@ -376,7 +376,7 @@ TEST(Levels, EveryDotCanBeReachedAndEatenWellWithinTheHardestClock) {
 TEST(Levels, TheDesignBringsInOneThingAtATimeAndUsesEveryKind) {
     std::set<std::string> seen;
     std::set<int> codes;
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= LEVEL_COUNT; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         std::set<std::string> here, fresh;
         for (int code : readGrid(n).codes) {
