@@ -10,7 +10,12 @@
 
 class GameApp : public Application {
   public:
-    GameApp() { useDepthBuffer = 1; }
+    // A 24-bit depth buffer, as the window's own: at the window's size the
+    // device then draws straight into it.
+    GameApp() {
+        useDepthBuffer = 1;
+        minDepthBits = 24;
+    }
 
     HRESULT initOnce() override;
     HRESULT createResources() override;

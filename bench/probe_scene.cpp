@@ -4,7 +4,8 @@
 // drawn through the game's own classes: the floor as one .x mesh, the boxes
 // as Mesh objects, the sprites as Billboards. Each frame is presented and
 // finished. Reported as the ratio to the reference program run in turn with
-// it (median of seven rounds), at 800 x 600 and 1280 x 1024.
+// it (median of seven rounds), at 800 x 600 and 1280 x 1024, and at 800 x 600
+// through the game's gamma ramp at full brightness.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -148,6 +149,14 @@ class ProbeScene {
         screen_.close();
     }
 
+    // The ramp GameApp::setBrightness sets.
+    void setBrightness(int brightness) {
+        D3DGAMMARAMP ramp;
+        for (int i = 0; i < 256; ++i)
+            ramp.red[i] = ramp.green[i] = ramp.blue[i] = WORD(i * brightness);
+        device_->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
+    }
+
     void drawFrame() {
         beginScene(device_, camera_);
         device_->SetTransform(D3DTS_PROJECTION, &projection_);
@@ -189,13 +198,15 @@ class ProbeScene {
     ObjectFrame camera_;
 };
 
-void BM_ProbeScene(benchmark::State& state) {
+// Brightness 0 keeps the identity ramp; others set the game's ramp.
+void BM_ProbeSceneBrightness(benchmark::State& state, int brightness) {
     UINT width = UINT(state.range(0)), height = UINT(state.range(1));
     ProbeScene scene;
     if (!scene.open(width, height)) {
         state.SkipWithError("no device");
         return;
     }
+    if (brightness) scene.setBrightness(brightness);
     std::vector<double> ratios, own, probe;
     for (auto _ : state) {
         for (int round = 0; round < ROUNDS; ++round) {
@@ -216,11 +227,20 @@ void BM_ProbeScene(benchmark::State& state) {
     }
 }
 
+void BM_ProbeScene(benchmark::State& state) {
+    BM_ProbeSceneBrightness(state, 0);
+}
+
 } // namespace
 
 BENCHMARK(BM_ProbeScene)
     ->Args({800, 600})
     ->Args({1280, 1024})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProbeSceneBrightness, full, 255)
+    ->Args({800, 600})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -41,6 +41,12 @@ bool isSoftwareRenderer() {
     return false;
 }
 
+// The depth bits makeBackBuffer gives a depth buffer of that format; 0
+// without one.
+int depthBits(D3DFORMAT format, bool depth) {
+    return !depth ? 0 : format == D3DFMT_D16 ? 16 : 24;
+}
+
 D3DDISPLAYMODE desktopMode() {
     SDL_DisplayMode m{};
     if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0) m = {0, 1024, 768, 60, nullptr};
@@ -187,7 +193,7 @@ bool Device::makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteTextures(1, &colour);
         if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        bindTarget();
         return false;
     }
     freeBackBuffer();
@@ -204,6 +210,37 @@ bool Device::makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
     return true;
+}
+
+// True when the window's own buffers are what the back buffer gets: 8-bit
+// red, green and blue without alpha, the depth bits of its depth format and
+// at least its stencil bits.
+bool Device::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint red = 0, green = 0, blue = 0, alpha = 0, depthBitsOfWindow = 0, stencil = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBitsOfWindow);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    bindTarget();
+    int stencilNeeded = depth && depthFormat == D3DFMT_D24S8 ? 8 : 0;
+    return red == 8 && green == 8 && blue == 8 && alpha == 0 &&
+           depthBitsOfWindow == depthBits(depthFormat, depth) && stencil >= stencilNeeded;
+}
+
+// The window is the target while it is of the back buffer's size.
+void Device::chooseTarget() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    direct_ = windowFits_ && w == int(width_) && h == int(height_);
+    bindTarget();
+    glViewport(0, 0, GLsizei(width_), GLsizei(height_));
+}
+
+void Device::bindTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : framebuffer_);
 }
 
 void Device::freeBackBuffer() {
@@ -237,10 +274,15 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
     flushDraws();
     if (!makeBackBuffer(p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat, depth))
         return D3DERR_OUTOFVIDEOMEMORY;
+    windowFits_ = windowHasBuffersFor(p.AutoDepthStencilFormat, depth);
     if (p.BackBufferCount == 0) p.BackBufferCount = 1;
     os::setFullScreen(hwnd_, !p.Windowed);
     bool vsync = !p.Windowed || p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    chooseTarget();
+    // The window starts black too, as the new back buffer did.
+    if (direct_) glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    windowRamped_ = false;
     *params = p;
     params_ = p;
     hasDepth_ = depth;
@@ -355,6 +397,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     glClearStencil(GLint(stencil));
     glDepthMask(GL_TRUE); // clearing ignores the depth-write state
+    if (mask & GL_COLOR_BUFFER_BIT) windowRamped_ = false;
     dirty_ |= kDirtyDepth;
     applied_.known &= ~kDirtyDepth;
     if (count == 0 || !rects) {
@@ -589,7 +632,7 @@ bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& heig
     if (!framebuffer_) return false;
     makeCurrent();
     flushDraws();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    bindTarget();
     width = width_;
     height = height_;
     readPixelsTopFirst(width, height, argb);
@@ -610,13 +653,13 @@ bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) 
     if (w <= 0 || h <= 0) return false;
     width = UINT(w);
     height = UINT(h);
-    GLint doubleBuffered = 0;
-    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    // The window's back buffer, which Mesa leaves holding the picture after
+    // the swap: the front buffer does not read back under every window
+    // system (not under Xvfb).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(doubleBuffered ? GL_FRONT : GL_BACK);
-    readPixelsTopFirst(width, height, argb);
     glReadBuffer(GL_BACK);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    readPixelsTopFirst(width, height, argb);
+    bindTarget();
     return true;
 }
 

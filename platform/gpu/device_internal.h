@@ -253,6 +253,9 @@ class Device final : public IDirect3DDevice8 {
     // What the last Present put into the window, the same way.
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
 
+    // True while the frames are drawn straight into the window.
+    bool drawsIntoWindow() const { return direct_; }
+
     // Returns when every command so far has been carried out.
     void finish();
     // Draws what waits to be joined with further draws.
@@ -302,13 +305,22 @@ class Device final : public IDirect3DDevice8 {
     void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
                     int units);
 
+    // The draw target (device.cpp).
+    bool windowHasBuffersFor(D3DFORMAT depthFormat, bool depth);
+    void chooseTarget();
+    void bindTarget();
+
     // Present pass (present.cpp).
     bool initPresent();
     void freePresent();
     void presentToWindow();
+    void copyWindowToBackBuffer();
+    void beginWindowPass();
     void drawThroughRamp(bool oneToOne);
+    void scaleWindow(float scale);
     void uploadGammaRamp();
     bool gammaIsIdentity() const;
+    bool gammaScale(float& scale) const;
 
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
@@ -325,6 +337,26 @@ class Device final : public IDirect3DDevice8 {
     int textureUnits_ = 1;
     bool hasFogDistance_ = false;
     GLuint whiteTexture_ = 0;
+
+    // The draw target. While the window's drawable is of the back buffer's
+    // size and its own buffers are of the back buffer's kind (windowFits_),
+    // the frames are drawn straight into the window (direct_) and Present
+    // has little or nothing to copy; otherwise they are drawn into
+    // framebuffer_ and Present copies it into the window. The target is
+    // chosen when the back buffer is made and again after each Present, so
+    // a frame is never split between the two. Drawn into the window, the
+    // back buffer after a Present holds what the window system leaves there
+    // (Mesa: the picture as presented) and, after a Present through a ramp
+    // other than the identity, the ramped picture. Nothing may rely on the
+    // back buffer surviving Present: the game clears the whole target at
+    // the start of every frame.
+    bool windowFits_ = false;
+    bool direct_ = false;
+    // Drawn into the window, the last Present ramped the picture in place
+    // and nothing was cleared or drawn since (at rampedDraws_ GL draws): a
+    // Present again shows it as it is.
+    bool windowRamped_ = false;
+    uint64_t rampedDraws_ = 0;
 
     GLuint presentProgram_ = 0, gammaTexture_ = 0;
     bool gammaDirty_ = true;

@@ -1,7 +1,9 @@
 // Present: the back buffer is scaled into the window, keeping its shape, and
-// every colour goes through the gamma ramp on the way.
+// every colour goes through the gamma ramp on the way. Drawn straight into
+// the window, the picture is already there and only the ramp is applied.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/gpu/device_internal.h"
 
@@ -39,6 +41,25 @@ GLuint compile(GLenum kind, const char* source) {
         return 0;
     }
     return shader;
+}
+
+// A ramp entry rounded to the nearest 8-bit step.
+int rampByte(WORD w) {
+    return int((uint32_t(w) * 255 + 32767) / 65535);
+}
+
+// Two triangles over the whole viewport, with texture corners for unit 0.
+void drawViewportQuad() {
+    glBegin(GL_TRIANGLE_STRIP);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
+    glVertex2f(-1, -1);
+    glMultiTexCoord2f(GL_TEXTURE0, 1, 0);
+    glVertex2f(1, -1);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
+    glVertex2f(-1, 1);
+    glMultiTexCoord2f(GL_TEXTURE0, 1, 1);
+    glVertex2f(1, 1);
+    glEnd();
 }
 
 } // namespace
@@ -88,11 +109,10 @@ void Device::freePresent() {
 // The ramp as bytes, each entry rounded to the nearest 8-bit step.
 void Device::uploadGammaRamp() {
     uint8_t table[256 * 3];
-    auto byte = [](WORD w) { return uint8_t((uint32_t(w) * 255 + 32767) / 65535); };
     for (int i = 0; i < 256; ++i) {
-        table[i * 3] = byte(gamma_.red[i]);
-        table[i * 3 + 1] = byte(gamma_.green[i]);
-        table[i * 3 + 2] = byte(gamma_.blue[i]);
+        table[i * 3] = uint8_t(rampByte(gamma_.red[i]));
+        table[i * 3 + 1] = uint8_t(rampByte(gamma_.green[i]));
+        table[i * 3 + 2] = uint8_t(rampByte(gamma_.blue[i]));
     }
     glBindTexture(GL_TEXTURE_1D, gammaTexture_);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, table);
@@ -107,19 +127,65 @@ bool Device::gammaIsIdentity() const {
     return true;
 }
 
-// The back buffer through the ramp into the viewport: one textured quad.
-void Device::drawThroughRamp(bool oneToOne) {
+// The ramp as one factor for every channel value, when it is one (the game's
+// brightness): the three channels alike and every 8-bit entry within a step
+// of the factor times its index, the factor read from the top entry.
+bool Device::gammaScale(float& scale) const {
+    int top = rampByte(gamma_.red[255]);
+    for (int i = 0; i < 256; ++i) {
+        int entry = rampByte(gamma_.red[i]);
+        if (rampByte(gamma_.green[i]) != entry || rampByte(gamma_.blue[i]) != entry) return false;
+        if (std::abs(entry - int(std::lround(i * top / 255.0))) > 1) return false;
+    }
+    scale = float(top) / 255;
+    return true;
+}
+
+// The picture drawn into the window, into the back buffer's texture for a
+// pass that reads it.
+void Device::copyWindowToBackBuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colourTexture_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GLsizei(width_), GLsizei(height_));
+    forgetAppliedState();
+}
+
+// GL state for a pass over the viewport that only it decides.
+void Device::beginWindowPass() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_FOG);
     glDisable(GL_LIGHTING);
+    glDisable(GL_DITHER);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     for (int u = textureUnits_ - 1; u >= 0; --u) {
         glActiveTexture(GLenum(GL_TEXTURE0 + u));
         glDisable(GL_TEXTURE_2D);
     }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    forgetAppliedState();
+}
+
+// Every pixel of the viewport times the scale: one quad blended onto it with
+// a constant colour, no texture read.
+void Device::scaleWindow(float scale) {
+    beginWindowPass();
+    glEnable(GL_BLEND);
+    glBlendColor(scale, scale, scale, 1);
+    glBlendFunc(GL_ZERO, GL_CONSTANT_COLOR);
+    drawViewportQuad();
+    glDisable(GL_BLEND);
+}
+
+// The back buffer through the ramp into the viewport: one textured quad.
+void Device::drawThroughRamp(bool oneToOne) {
+    beginWindowPass();
     glActiveTexture(GL_TEXTURE1);
     if (gammaDirty_) uploadGammaRamp();
     glBindTexture(GL_TEXTURE_1D, gammaTexture_);
@@ -131,37 +197,47 @@ void Device::drawThroughRamp(bool oneToOne) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     glUseProgram(presentProgram_);
-    glBegin(GL_TRIANGLE_STRIP);
-    glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
-    glVertex2f(-1, -1);
-    glMultiTexCoord2f(GL_TEXTURE0, 1, 0);
-    glVertex2f(1, -1);
-    glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
-    glVertex2f(-1, 1);
-    glMultiTexCoord2f(GL_TEXTURE0, 1, 1);
-    glVertex2f(1, 1);
-    glEnd();
+    drawViewportQuad();
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_1D, 0);
     glActiveTexture(GL_TEXTURE0);
-    forgetAppliedState();
 }
 
-// The cheapest way for the case: with the identity ramp (or without the
-// ramp's shader) the back buffer is copied, or scaled by a framebuffer blit;
-// otherwise it is drawn through the ramp.
+// The cheapest way for the case. Drawn into a window still of the back
+// buffer's size, the picture is already there: with the identity ramp (or
+// without the ramp's shader) it is only swapped, a ramp that is one factor
+// is blended onto it, any other ramp reads a copy of it. Otherwise the back
+// buffer (or a copy of what was drawn into the window before it changed
+// size) is copied into the window, or scaled by a framebuffer blit, with the
+// identity ramp, and drawn through the ramp with any other.
 void Device::presentToWindow() {
     flushDraws();
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
     bool oneToOne = ww == int(width_) && wh == int(height_);
     bool ramp = presentProgram_ && !gammaIsIdentity();
+    if (direct_ && oneToOne) {
+        float scale = 1;
+        // Presented again with nothing drawn, the picture is ramped already.
+        bool ramped = windowRamped_ && rampedDraws_ == stats_.glDraws;
+        if (ramp && !ramped) {
+            if (gammaScale(scale)) {
+                scaleWindow(scale);
+            } else {
+                copyWindowToBackBuffer();
+                drawThroughRamp(true);
+            }
+            windowRamped_ = true;
+            rampedDraws_ = stats_.glDraws;
+        }
+        SDL_GL_SwapWindow(window_);
+        chooseTarget();
+        return;
+    }
+
+    if (direct_) copyWindowToBackBuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, ww, wh);
     if (!oneToOne) {
@@ -185,8 +261,8 @@ void Device::presentToWindow() {
     }
 
     SDL_GL_SwapWindow(window_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, GLsizei(width_), GLsizei(height_));
+    windowRamped_ = false;
+    chooseTarget();
 }
 
 } // namespace gpu

@@ -14,7 +14,9 @@ namespace gpu {
 // the device is not one of this platform's.
 bool readBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width,
                     UINT& height);
-// What the last Present put into the window, the same way.
+// What the last Present put into the window, the same way, read from the
+// window's back buffer: while the device draws straight into the window,
+// with what was drawn since.
 bool readWindow(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width, UINT& height);
 // Waits until everything asked of the device so far is drawn and presented;
 // false when the device is not one of this platform's.

@@ -11,11 +11,32 @@ static bool ensureVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// The window's own buffers are what the graphics device draws into when its
+// back buffer is of the window's size: 8-bit red, green and blue and no alpha
+// (destination alpha reads as one), a 24-bit depth buffer and 8 of stencil.
+static void requestBuffers() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
 HWND createWindow(const char* title, int width, int height, bool fullScreen) {
     if (!ensureVideo()) return nullptr;
+    requestBuffers();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     SDL_Window* sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                        width, height, flags);
+    if (!sdl) {
+        // Without such buffers the window takes what it is given; the
+        // device then draws off-screen.
+        SDL_GL_ResetAttributes();
+        sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                               height, flags);
+    }
     if (!sdl) return nullptr;
     Window* window = new Window;
     window->sdl = sdl;

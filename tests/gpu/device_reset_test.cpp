@@ -1,5 +1,10 @@
-// Lost device, Reset and its defaults, and Present with the gamma ramp.
+// Lost device, Reset and its defaults, the draw target, and Present with the
+// gamma ramp.
 #include <SDL.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/gpu/device_internal.h"
 #include "platform/gpu/read_back.h"
@@ -30,6 +35,18 @@ uint32_t windowPixel(IDirect3DDevice8* device, UINT x, UINT y) {
     UINT w = 0, h = 0;
     if (!gpu::readWindow(device, argb, w, h) || x >= w || y >= h) return 0;
     return argb[size_t(y) * w + x];
+}
+
+std::vector<uint32_t> windowPixels(IDirect3DDevice8* device) {
+    std::vector<uint32_t> argb;
+    UINT w = 0, h = 0;
+    gpu::readWindow(device, argb, w, h);
+    return argb;
+}
+
+bool drawsIntoWindow(IDirect3DDevice8* device) {
+    auto* own = dynamic_cast<gpu::Device*>(device);
+    return own && own->drawsIntoWindow();
 }
 
 } // namespace
@@ -183,8 +200,8 @@ TEST_F(DeviceTest, PresentScalesIntoTheWindowThroughTheGammaRamp) {
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     // 0x80 x 100 / 65535 of full scale is 50; 0xff gives 99.
     EXPECT_COLOUR(windowPixel(device, 10, 10), 0xff326300);
-    // The back buffer itself is untouched by the ramp.
-    EXPECT_EQ(pixel(10, 10), 0xff80ff00u);
+    // Drawn straight into the window, the back buffer holds the ramped picture.
+    EXPECT_COLOUR(pixel(10, 10), 0xff326300);
 
     // A back buffer half as wide as the window is centred between black bars.
     for (int i = 0; i < 256; ++i)
@@ -197,4 +214,117 @@ TEST_F(DeviceTest, PresentScalesIntoTheWindowThroughTheGammaRamp) {
     EXPECT_EQ(windowPixel(device, 4, 24), 0xff000000u);
     EXPECT_EQ(windowPixel(device, 32, 24), 0xffffffffu);
     EXPECT_EQ(windowPixel(device, 60, 24), 0xff000000u);
+}
+
+TEST_F(DeviceTest, TheDeviceDrawsIntoTheWindowOfItsSizeWhoseBuffersAreThoseItNeeds) {
+    struct Case {
+        UINT width;
+        BOOL depth;
+        D3DFORMAT depthFormat;
+        bool direct;
+    } cases[] = {
+        {SCREEN_WIDTH, TRUE, D3DFMT_D24X8, true},     {SCREEN_WIDTH, TRUE, D3DFMT_D24S8, true},
+        {SCREEN_WIDTH, TRUE, D3DFMT_D32, true},       {SCREEN_WIDTH, TRUE, D3DFMT_D16, false},
+        {SCREEN_WIDTH, FALSE, D3DFMT_UNKNOWN, false}, {SCREEN_WIDTH / 2, TRUE, D3DFMT_D24X8, false},
+    };
+    for (const Case& c : cases) {
+        D3DPRESENT_PARAMETERS p = windowedParams(c.width, SCREEN_HEIGHT);
+        p.EnableAutoDepthStencil = c.depth;
+        p.AutoDepthStencilFormat = c.depthFormat;
+        ASSERT_EQ(device->Reset(&p), D3D_OK);
+        EXPECT_EQ(drawsIntoWindow(device), c.direct) << c.width << " " << c.depthFormat;
+    }
+}
+
+TEST_F(DeviceTest, AFrameDrawnIntoTheWindowBeforeItChangedSizeIsPresentedAndTheNextOffScreen) {
+    ASSERT_TRUE(drawsIntoWindow(device));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff2040c0, 1, 0);
+    SDL_SetWindowSize(window->sdl, int(SCREEN_WIDTH) + 16, int(SCREEN_HEIGHT) + 12);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_FALSE(drawsIntoWindow(device));
+    // The offscreen driver keeps the window's buffers at their first size, so
+    // the frame is still there to copy (a resized X window loses it): scaled
+    // to fill the larger window, whose lower left they are, and in the back
+    // buffer drawn off-screen from now on.
+    if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
+        EXPECT_EQ(windowPixel(device, 20, SCREEN_HEIGHT), 0xff2040c0u);
+        EXPECT_EQ(pixel(20, 20), 0xff2040c0u);
+    }
+
+    SDL_SetWindowSize(window->sdl, int(SCREEN_WIDTH), int(SCREEN_HEIGHT));
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(drawsIntoWindow(device));
+}
+
+// Every channel value through ramps that are one factor (the game's
+// brightness, blended onto the window) and others (read through the ramp's
+// table), drawn into the window and off-screen: each within a step of the
+// table's 8-bit entry.
+TEST_F(DeviceTest, PresentTakesEveryChannelValueThroughTheRampWithinAStepOfItsTable) {
+    auto brightness = [](int b) { return [b](int, int i) { return i * b; }; };
+    auto gamma = [](int, int i) { return int(std::lround(65535 * std::pow(i / 255.0, 1 / 2.2))); };
+    auto redHalved = [](int channel, int i) { return channel == 0 ? i * 128 : i * 257; };
+    struct Case {
+        const char* name;
+        std::function<int(int, int)> entry; // of channel (red 0) and index
+        D3DFORMAT depthFormat;              // D16: drawn off-screen
+    } cases[] = {
+        {"brightness 100", brightness(100), D3DFMT_D24X8},
+        {"brightness 180", brightness(180), D3DFMT_D24X8},
+        {"brightness 255", brightness(255), D3DFMT_D24X8},
+        {"gamma 2.2", gamma, D3DFMT_D24X8},
+        {"red halved", redHalved, D3DFMT_D24X8},
+        {"brightness 180 off-screen", brightness(180), D3DFMT_D16},
+    };
+    // Channel value v in red, 255 - v in green and 97 v (mod 256) in blue.
+    std::vector<D3DRECT> rects;
+    std::vector<uint32_t> colours;
+    for (long v = 0; v < 256; ++v) {
+        rects.push_back({v % 64, v / 64, v % 64 + 1, v / 64 + 1});
+        colours.push_back(0xff000000u | uint32_t(v) << 16 | uint32_t(255 - v) << 8 |
+                          uint32_t(v * 97 % 256));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        D3DPRESENT_PARAMETERS p = windowedParams();
+        p.AutoDepthStencilFormat = c.depthFormat;
+        ASSERT_EQ(device->Reset(&p), D3D_OK);
+        ASSERT_EQ(drawsIntoWindow(device), c.depthFormat != D3DFMT_D16);
+        D3DGAMMARAMP ramp;
+        WORD* channels[3] = {ramp.red, ramp.green, ramp.blue};
+        uint8_t table[3][256];
+        for (int ch = 0; ch < 3; ++ch)
+            for (int i = 0; i < 256; ++i) {
+                channels[ch][i] = WORD(c.entry(ch, i));
+                table[ch][i] = uint8_t((uint32_t(channels[ch][i]) * 255 + 32767) / 65535);
+            }
+        device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
+        for (size_t k = 0; k < rects.size(); ++k)
+            device->Clear(1, &rects[k], D3DCLEAR_TARGET, colours[k], 1, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        std::vector<uint32_t> shown = windowPixels(device);
+        std::vector<uint32_t> back = screen.backBuffer();
+        ASSERT_EQ(shown.size(), size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+        ASSERT_EQ(back.size(), shown.size());
+        for (size_t k = 0; k < rects.size(); ++k) {
+            uint32_t expected = 0xff000000u;
+            for (int ch = 0; ch < 3; ++ch) {
+                int shift = 16 - 8 * ch;
+                expected |= uint32_t(table[ch][colours[k] >> shift & 0xff]) << shift;
+            }
+            size_t at = size_t(rects[k].y1) * SCREEN_WIDTH + size_t(rects[k].x1);
+            EXPECT_COLOUR_NEAR(shown[at], expected, 1) << "value " << k;
+            // The back buffer holds the ramped picture only when drawn into
+            // the window.
+            if (c.depthFormat == D3DFMT_D16) EXPECT_EQ(back[at], colours[k]) << "value " << k;
+        }
+        if (c.depthFormat != D3DFMT_D16) EXPECT_TRUE(back == shown);
+        // Presented again with nothing drawn, the picture stays as it was.
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_TRUE(windowPixels(device) == shown);
+    }
+    D3DGAMMARAMP identity;
+    for (int i = 0; i < 256; ++i)
+        identity.red[i] = identity.green[i] = identity.blue[i] = WORD(i * 257);
+    device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &identity);
 }
