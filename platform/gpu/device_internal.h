@@ -158,7 +158,8 @@ struct AppliedState {
 
 // Consecutive draws made with the same state, waiting to be drawn as one:
 // vertices (and indices, made to count from the first vertex) are copied in
-// order; strips and fans keep one range each. Small draws that differ only in
+// order; strips and fans are unfolded into one indexed triangle list, line
+// strips keep one range each. Small draws that differ only in
 // their world transform are joined too, their vertices moved into world space
 // (`inWorld`); they are then drawn with the view alone.
 struct PendingDraws {
@@ -299,6 +300,8 @@ class Device final : public IDirect3DDevice8 {
     bool joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed, UINT vertexCount) const;
     void queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
                    UINT vertexCount, const uint16_t* indices);
+    template <typename Corner>
+    void unfoldTriangles(D3DPRIMITIVETYPE type, UINT elements, Corner corner);
     void applyDepth();
     void applyBlend();
     void applyAlphaTest();
@@ -333,6 +336,7 @@ class Device final : public IDirect3DDevice8 {
     GLint maxSize_ = 0;
     int textureUnits_ = 1;
     bool hasFogDistance_ = false;
+    bool firstVertexProvokes_ = false; // flat shading takes a triangle's first corner
     GLuint whiteTexture_ = 0;
 
     GLuint presentProgram_ = 0, gammaTexture_ = 0;

@@ -395,9 +395,18 @@ std::span<const D3DRENDERSTATETYPE> groupStates(uint32_t group) {
 constexpr uint32_t RENDER_GROUPS[] = {kDirtyDepth,  kDirtyBlend, kDirtyAlphaTest,
                                       kDirtyRaster, kDirtyFog,   kDirtyLighting};
 
-// Strips and fans cannot be joined end to end; they keep a range each.
+// Line strips cannot be joined end to end; they keep a range each.
 bool drawnInRanges(D3DPRIMITIVETYPE type) {
-    return type == D3DPT_LINESTRIP || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN;
+    return type == D3DPT_LINESTRIP;
+}
+
+bool isTriangles(D3DPRIMITIVETYPE type) {
+    return type == D3DPT_TRIANGLELIST || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN;
+}
+
+// Triangles of every kind wait as one indexed list.
+D3DPRIMITIVETYPE waitingType(D3DPRIMITIVETYPE type) {
+    return isTriangles(type) ? D3DPT_TRIANGLELIST : type;
 }
 
 // Draws joined beyond this many vertices are drawn first.
@@ -715,8 +724,8 @@ void Device::moveIntoWorld(BYTE* vertices, UINT count, const D3DMATRIX& w) const
 }
 
 bool Device::joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed, UINT vertexCount) const {
-    return pending_.count > 0 && pending_.type == type && pending_.fvf == state_.fvf &&
-           pending_.stride == stride && pending_.indexed == indexed &&
+    return pending_.count > 0 && pending_.type == waitingType(type) && pending_.fvf == state_.fvf &&
+           pending_.stride == stride && pending_.indexed == (indexed || isTriangles(type)) &&
            pending_.vertexCount + vertexCount <= MAX_PENDING_VERTICES;
 }
 
@@ -724,10 +733,10 @@ void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertice
                        UINT vertexCount, const uint16_t* indices) {
     PendingDraws& p = pending_;
     if (p.count == 0) {
-        p.type = type;
+        p.type = waitingType(type);
         p.fvf = state_.fvf;
         p.stride = stride;
-        p.indexed = indices != nullptr;
+        p.indexed = indices != nullptr || isTriangles(type);
         p.inWorld = false;
         p.vertexCount = 0;
         p.vertices.clear();
@@ -746,15 +755,44 @@ void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertice
     UINT base = p.vertexCount;
     const BYTE* from = vertices + size_t(low) * stride;
     p.vertices.insert(p.vertices.end(), from, from + size_t(vertexCount) * stride);
+    auto corner = [&](UINT i) { return base + (indices ? indices[i] - low : i); };
     if (drawnInRanges(type)) {
         p.firsts.push_back(GLint(indices ? p.indices.size() : base));
         p.sizes.push_back(GLsizei(elements));
     }
-    if (indices)
+    if (type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN) {
+        unfoldTriangles(type, elements, corner);
+    } else if (p.indexed) {
         for (UINT i = 0; i < elements; ++i)
-            p.indices.push_back(base + indices[i] - low);
+            p.indices.push_back(corner(i));
+    }
     p.vertexCount += vertexCount;
     ++p.count;
+}
+
+// Strip and fan triangles in order, each with its corners in the order GL
+// takes them from a strip or fan, so that every triangle faces the same way
+// and has the same first (or last) corner for flat shading.
+template <typename Corner>
+void Device::unfoldTriangles(D3DPRIMITIVETYPE type, UINT elements, Corner corner) {
+    std::vector<uint32_t>& out = pending_.indices;
+    for (UINT t = 0; t + 2 < elements; ++t) {
+        UINT odd = t & 1;
+        UINT a, b, c;
+        if (type == D3DPT_TRIANGLEFAN) {
+            if (firstVertexProvokes_)
+                a = t + 1, b = t + 2, c = 0;
+            else
+                a = 0, b = t + 1, c = t + 2;
+        } else if (firstVertexProvokes_) {
+            a = t, b = t + 1 + odd, c = t + 2 - odd;
+        } else {
+            a = t + odd, b = t + 1 - odd, c = t + 2;
+        }
+        out.push_back(corner(a));
+        out.push_back(corner(b));
+        out.push_back(corner(c));
+    }
 }
 
 void Device::flushDraws() {
