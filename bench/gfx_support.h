@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@
 #include "tests/support/headless_device.h"
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
+
+// Mesa's software renderer draws with eight threads in every frame benchmark
+// and in the reference program it starts, unless LP_NUM_THREADS is set; set
+// before main, so before any GL driver is loaded.
+inline const bool RENDER_THREADS_CHOSEN = setenv("LP_NUM_THREADS", "8", 0) == 0;
 
 // The screen of this benchmark program, opened at the first call with that
 // size; its device is null when none can be had.

@@ -108,6 +108,7 @@ bool Device::initGl() {
 
     // Flat shading takes the first vertex's colour, as Direct3D does.
     if (provokingVertex) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    firstVertexProvokes_ = provokingVertex;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW); // front faces are clockwise on screen, as in Direct3D

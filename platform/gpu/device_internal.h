@@ -158,13 +158,17 @@ struct AppliedState {
 
 // Consecutive draws made with the same state, waiting to be drawn as one:
 // vertices (and indices, made to count from the first vertex) are copied in
-// order; strips and fans keep one range each.
+// order; strips and fans are unfolded into one indexed triangle list, line
+// strips keep one range each. Small draws that differ only in
+// their world transform are joined too, their vertices moved into world space
+// (`inWorld`); they are then drawn with the view alone.
 struct PendingDraws {
     int count = 0; // draws joined; 0 when nothing waits
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
     DWORD fvf = 0;
     UINT stride = 0;
     bool indexed = false;
+    bool inWorld = false;
     UINT vertexCount = 0;
     std::vector<BYTE> vertices;
     std::vector<uint32_t> indices;
@@ -281,18 +285,26 @@ class Device final : public IDirect3DDevice8 {
     HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* vertices, UINT stride,
                  UINT vertexCount, const uint16_t* indices);
     static int drawMode(const VertexLayout& layout);
-    // True when a draw with this layout needs GL state other than the one applied.
-    bool stateDiffers(const VertexLayout& layout);
+    // True when a draw with this layout needs GL state other than the one
+    // applied; with `worldCounts` false the world transform is left out.
+    bool stateDiffers(const VertexLayout& layout, bool worldCounts = true);
     bool groupDiffers(uint32_t group, int mode) const;
-    bool transformsDiffer(int mode) const;
+    bool transformsDiffer(int mode, bool worldCounts = true) const;
+    // Whether a draw of `vertexCount` vertices may join the waiting ones by
+    // moving both into world space.
+    bool joinsInWorld(const VertexLayout& layout, UINT vertexCount);
+    void moveIntoWorld(BYTE* vertices, UINT count, const D3DMATRIX& world) const;
     bool stageDiffers(int stage, bool on) const;
     void applyState(const VertexLayout& layout);
     void rememberGroup(uint32_t group);
     // GL state was changed behind the record: everything is applied afresh.
     void forgetAppliedState();
-    bool joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed) const;
+    // Whether a draw may wait with the draws waiting now, state aside.
+    bool joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed, UINT vertexCount) const;
     void queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
                    UINT vertexCount, const uint16_t* indices);
+    template <typename Corner>
+    void unfoldTriangles(D3DPRIMITIVETYPE type, UINT elements, Corner corner);
     void applyDepth();
     void applyBlend();
     void applyAlphaTest();
@@ -336,6 +348,7 @@ class Device final : public IDirect3DDevice8 {
     GLint maxSize_ = 0;
     int textureUnits_ = 1;
     bool hasFogDistance_ = false;
+    bool firstVertexProvokes_ = false; // flat shading takes a triangle's first corner
     GLuint whiteTexture_ = 0;
 
     // The draw target. While the window's drawable is of the back buffer's

@@ -1,6 +1,7 @@
 // Drawing: the recorded state is turned into fixed-function GL state at each
 // draw (only the groups that changed), then the vertices are drawn from memory.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -394,9 +395,18 @@ std::span<const D3DRENDERSTATETYPE> groupStates(uint32_t group) {
 constexpr uint32_t RENDER_GROUPS[] = {kDirtyDepth,  kDirtyBlend, kDirtyAlphaTest,
                                       kDirtyRaster, kDirtyFog,   kDirtyLighting};
 
-// Strips and fans cannot be joined end to end; they keep a range each.
+// Line strips cannot be joined end to end; they keep a range each.
 bool drawnInRanges(D3DPRIMITIVETYPE type) {
-    return type == D3DPT_LINESTRIP || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN;
+    return type == D3DPT_LINESTRIP;
+}
+
+bool isTriangles(D3DPRIMITIVETYPE type) {
+    return type == D3DPT_TRIANGLELIST || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN;
+}
+
+// Triangles of every kind wait as one indexed list.
+D3DPRIMITIVETYPE waitingType(D3DPRIMITIVETYPE type) {
+    return isTriangles(type) ? D3DPT_TRIANGLELIST : type;
 }
 
 // Draws joined beyond this many vertices are drawn first.
@@ -522,19 +532,20 @@ void Device::rememberGroup(uint32_t group) {
     applied_.known |= group;
 }
 
-bool Device::transformsDiffer(int mode) const {
+bool Device::transformsDiffer(int mode, bool worldCounts) const {
     if (!(applied_.known & kDirtyTransforms) || mode != applied_.mode) return true;
     if (mode & 1) return false; // pixels: only the back buffer's size counts
     return !sameMatrix(applied_.projection, state_.projection) ||
-           !sameMatrix(applied_.view, state_.view) || !sameMatrix(applied_.world, state_.world);
+           !sameMatrix(applied_.view, state_.view) ||
+           (worldCounts && !sameMatrix(applied_.world, state_.world));
 }
 
-bool Device::stateDiffers(const VertexLayout& layout) {
+bool Device::stateDiffers(const VertexLayout& layout, bool worldCounts) {
     int mode = drawMode(layout);
     if (mode != applied_.mode) return true;
     for (uint32_t group : RENDER_GROUPS)
         if ((dirty_ & group) && groupDiffers(group, mode)) return true;
-    if ((dirty_ & kDirtyTransforms) && transformsDiffer(mode)) return true;
+    if ((dirty_ & kDirtyTransforms) && transformsDiffer(mode, worldCounts)) return true;
     if ((dirty_ & kDirtyLights) && !layout.pretransformed) return true;
     if (dirty_ & kDirtyStages) {
         int units = 0;
@@ -641,21 +652,92 @@ void Device::bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT s
     }
 }
 
-bool Device::joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed) const {
-    return pending_.count > 0 && pending_.type == type && pending_.fvf == state_.fvf &&
-           pending_.stride == stride && pending_.indexed == indexed;
+namespace {
+
+// Draws up to this size are moved into world space to be joined: moving costs
+// about what a GL draw of that many vertices saves.
+constexpr UINT MAX_WORLD_MOVED_VERTICES = 256;
+
+constexpr D3DMATRIX IDENTITY_MATRIX = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+
+bool isIdentity(const D3DMATRIX& m) {
+    return sameMatrix(m, IDENTITY_MATRIX);
+}
+
+// Of the upper 3 x 3.
+float determinant(const D3DMATRIX& m) {
+    return m._11 * (m._22 * m._33 - m._23 * m._32) - m._12 * (m._21 * m._33 - m._23 * m._31) +
+           m._13 * (m._21 * m._32 - m._22 * m._31);
+}
+
+// A world that keeps w = 1 and does not flatten space.
+bool isMovableWorld(const D3DMATRIX& m) {
+    if (m._14 != 0 || m._24 != 0 || m._34 != 0 || m._44 != 1) return false;
+    float det = determinant(m);
+    return std::isfinite(det) && det != 0;
+}
+
+} // namespace
+
+bool Device::joinsInWorld(const VertexLayout& layout, UINT vertexCount) {
+    if (layout.pretransformed || !(state_.fvf & D3DFVF_XYZ)) return false;
+    const D3DMATRIX& waiting = applied_.world;
+    bool movesWaiting = !pending_.inWorld && !isIdentity(waiting);
+    if (movesWaiting &&
+        (pending_.vertexCount > MAX_WORLD_MOVED_VERTICES || !isMovableWorld(waiting)))
+        return false;
+    if (!isIdentity(state_.world) &&
+        (vertexCount > MAX_WORLD_MOVED_VERTICES || !isMovableWorld(state_.world)))
+        return false;
+    return !stateDiffers(layout, false);
+}
+
+// Positions become p * world and normals n * (world's inverse, transposed),
+// as Direct3D transforms them; the view then takes them on alone.
+void Device::moveIntoWorld(BYTE* vertices, UINT count, const D3DMATRIX& w) const {
+    if (isIdentity(w)) return;
+    VertexLayout layout = vertexLayout(pending_.fvf);
+    // The cofactors of the upper 3 x 3 over its determinant.
+    float det = determinant(w);
+    const float n[3][3] = {
+        {(w._22 * w._33 - w._23 * w._32) / det, (w._23 * w._31 - w._21 * w._33) / det,
+         (w._21 * w._32 - w._22 * w._31) / det},
+        {(w._13 * w._32 - w._12 * w._33) / det, (w._11 * w._33 - w._13 * w._31) / det,
+         (w._12 * w._31 - w._11 * w._32) / det},
+        {(w._12 * w._23 - w._13 * w._22) / det, (w._13 * w._21 - w._11 * w._23) / det,
+         (w._11 * w._22 - w._12 * w._21) / det}};
+    for (UINT i = 0; i < count; ++i) {
+        BYTE* v = vertices + size_t(i) * pending_.stride;
+        float p[3];
+        std::memcpy(p, v, sizeof p);
+        const float moved[3] = {p[0] * w._11 + p[1] * w._21 + p[2] * w._31 + w._41,
+                                p[0] * w._12 + p[1] * w._22 + p[2] * w._32 + w._42,
+                                p[0] * w._13 + p[1] * w._23 + p[2] * w._33 + w._43};
+        std::memcpy(v, moved, sizeof moved);
+        if (layout.normal < 0) continue;
+        std::memcpy(p, v + layout.normal, sizeof p);
+        const float turned[3] = {p[0] * n[0][0] + p[1] * n[1][0] + p[2] * n[2][0],
+                                 p[0] * n[0][1] + p[1] * n[1][1] + p[2] * n[2][1],
+                                 p[0] * n[0][2] + p[1] * n[1][2] + p[2] * n[2][2]};
+        std::memcpy(v + layout.normal, turned, sizeof turned);
+    }
+}
+
+bool Device::joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed, UINT vertexCount) const {
+    return pending_.count > 0 && pending_.type == waitingType(type) && pending_.fvf == state_.fvf &&
+           pending_.stride == stride && pending_.indexed == (indexed || isTriangles(type)) &&
+           pending_.vertexCount + vertexCount <= MAX_PENDING_VERTICES;
 }
 
 void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
                        UINT vertexCount, const uint16_t* indices) {
-    if (pending_.count > 0 && pending_.vertexCount + vertexCount > MAX_PENDING_VERTICES)
-        flushDraws();
     PendingDraws& p = pending_;
     if (p.count == 0) {
-        p.type = type;
+        p.type = waitingType(type);
         p.fvf = state_.fvf;
         p.stride = stride;
-        p.indexed = indices != nullptr;
+        p.indexed = indices != nullptr || isTriangles(type);
+        p.inWorld = false;
         p.vertexCount = 0;
         p.vertices.clear();
         p.indices.clear();
@@ -673,15 +755,44 @@ void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertice
     UINT base = p.vertexCount;
     const BYTE* from = vertices + size_t(low) * stride;
     p.vertices.insert(p.vertices.end(), from, from + size_t(vertexCount) * stride);
+    auto corner = [&](UINT i) { return base + (indices ? indices[i] - low : i); };
     if (drawnInRanges(type)) {
         p.firsts.push_back(GLint(indices ? p.indices.size() : base));
         p.sizes.push_back(GLsizei(elements));
     }
-    if (indices)
+    if (type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN) {
+        unfoldTriangles(type, elements, corner);
+    } else if (p.indexed) {
         for (UINT i = 0; i < elements; ++i)
-            p.indices.push_back(base + indices[i] - low);
+            p.indices.push_back(corner(i));
+    }
     p.vertexCount += vertexCount;
     ++p.count;
+}
+
+// Strip and fan triangles in order, each with its corners in the order GL
+// takes them from a strip or fan, so that every triangle faces the same way
+// and has the same first (or last) corner for flat shading.
+template <typename Corner>
+void Device::unfoldTriangles(D3DPRIMITIVETYPE type, UINT elements, Corner corner) {
+    std::vector<uint32_t>& out = pending_.indices;
+    for (UINT t = 0; t + 2 < elements; ++t) {
+        UINT odd = t & 1;
+        UINT a, b, c;
+        if (type == D3DPT_TRIANGLEFAN) {
+            if (firstVertexProvokes_)
+                a = t + 1, b = t + 2, c = 0;
+            else
+                a = 0, b = t + 1, c = t + 2;
+        } else if (firstVertexProvokes_) {
+            a = t, b = t + 1 + odd, c = t + 2 - odd;
+        } else {
+            a = t + odd, b = t + 1 - odd, c = t + 2;
+        }
+        out.push_back(corner(a));
+        out.push_back(corner(b));
+        out.push_back(corner(c));
+    }
 }
 
 void Device::flushDraws() {
@@ -690,6 +801,13 @@ void Device::flushDraws() {
     p.count = 0;
     ++stats_.glDraws;
     makeCurrent();
+    if (p.inWorld) {
+        // Drawn with the view alone; the next draw sets its own world again.
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(&applied_.view._11);
+        applied_.world = IDENTITY_MATRIX;
+        dirty_ |= kDirtyTransforms;
+    }
     bindArrays(vertexLayout(p.fvf), p.vertices.data(), p.stride, p.vertexCount, activeUnits_);
     GLenum mode = primitiveMode(p.type);
     if (!drawnInRanges(p.type)) {
@@ -719,13 +837,24 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* ver
     UINT elements = elementCount(type, primitiveCount);
     if (elements == 0) return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     makeCurrent();
-    if (joins(type, stride, indices != nullptr) && !stateDiffers(layout)) {
+    bool joinable = joins(type, stride, indices != nullptr, vertexCount);
+    if (joinable && !pending_.inWorld && !stateDiffers(layout)) {
+        dirty_ &= kDirtyLights;
+    } else if (joinable && joinsInWorld(layout, vertexCount)) {
+        if (!pending_.inWorld) {
+            moveIntoWorld(pending_.vertices.data(), pending_.vertexCount, applied_.world);
+            pending_.inWorld = true;
+        }
         dirty_ &= kDirtyLights;
     } else {
         flushDraws();
         applyState(layout);
     }
+    UINT before = pending_.vertexCount;
     queueDraw(type, elements, vertices, stride, vertexCount, indices);
+    if (pending_.inWorld)
+        moveIntoWorld(pending_.vertices.data() + size_t(before) * stride,
+                      pending_.vertexCount - before, state_.world);
     return D3D_OK;
 }
 

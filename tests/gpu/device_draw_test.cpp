@@ -159,3 +159,28 @@ TEST_F(DeviceTest, FlatShadingTakesTheFirstVertexColour) {
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(ScreenVertex));
     EXPECT_NE(pixel(2, 40), 0xffff0000u);
 }
+
+// A strip's triangles are (0, 1, 2), (1, 3, 2); a fan's (1, 2, 0), (2, 3, 0).
+TEST_F(DeviceTest, FlatStripsAndFansTakeEachTrianglesFirstVertexColour) {
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    device->SetVertexShader(SCREEN_VERTEX_FVF);
+    const ScreenVertex strip[4] = {{0, 0, 0.5f, 1, 0xffff0000, 0, 0},
+                                   {64, 0, 0.5f, 1, 0xff00ff00, 0, 0},
+                                   {0, 48, 0.5f, 1, 0xff0000ff, 0, 0},
+                                   {64, 48, 0.5f, 1, 0xffffffff, 0, 0}};
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(ScreenVertex));
+    EXPECT_EQ(pixel(4, 4), 0xffff0000u);
+    EXPECT_EQ(pixel(60, 44), 0xff00ff00u);
+
+    const ScreenVertex fan[4] = {{32, 24, 0.5f, 1, 0xffffffff, 0, 0},
+                                 {0, 0, 0.5f, 1, 0xffff0000, 0, 0},
+                                 {64, 0, 0.5f, 1, 0xff00ff00, 0, 0},
+                                 {64, 48, 0.5f, 1, 0xff0000ff, 0, 0}};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1, 0);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, fan, sizeof(ScreenVertex));
+    EXPECT_EQ(pixel(32, 4), 0xffff0000u);
+    EXPECT_EQ(pixel(60, 24), 0xff00ff00u);
+    EXPECT_EQ(pixel(4, 40), 0xff000000u);
+}

@@ -86,8 +86,9 @@ TEST_F(DeviceTest, JoinedDrawsGiveThePictureOfSeparateDraws) {
     uint64_t before = stats(device).glDraws;
     drawMix(device, texture, false);
     std::vector<uint32_t> joined = backBuffer(device);
-    // Four rectangles, two fans and three indexed quads in three GL draws.
-    EXPECT_EQ(stats(device).glDraws - before, 3u);
+    // Four rectangles and two fans in one GL draw, three indexed quads with a
+    // texture in another.
+    EXPECT_EQ(stats(device).glDraws - before, 2u);
     ASSERT_EQ(joined.size(), apart.size());
     EXPECT_TRUE(joined == apart);
     EXPECT_EQ(pixel(1, 1), 0xff901010u); // the first rectangle, half over the clear colour

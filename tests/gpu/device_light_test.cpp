@@ -1,6 +1,9 @@
 // Lights, material, colour vertex and fog on transformed draws.
+#include <cmath>
 #include <cstring>
 
+#include "platform/gpu/draw_stats.h"
+#include "platform/gpu/read_back.h"
 #include "tests/gpu/device_fixture.h"
 
 namespace {
@@ -167,4 +170,63 @@ TEST_F(DeviceTest, LinearFogMixesTheFogColourByDepthOnTransformedDrawsOnly) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1, 0);
     drawColouredSquare(device, 0xff0000ff, 15);
     EXPECT_EQ(pixel(32, 24), 0xff0000ffu);
+}
+
+// Small lit draws that differ only in their world transform are joined into
+// one GL draw, moved into world space on the way, and look as they do drawn
+// one by one: turned, scaled (normals shortened as Direct3D leaves them) and
+// moved, under a point light. A draw after the joined ones keeps its world.
+TEST_F(DeviceTest, DrawsInTheirOwnWorldsAreJoinedAndLitAsDrawnApart) {
+    D3DXMATRIX turn, scale, move, worlds[4];
+    D3DXMatrixTranslation(&worlds[0], -8, 6, 0);
+    D3DXMatrixRotationY(&turn, 0.6f);
+    D3DXMatrixTranslation(&move, 8, 6, 0);
+    D3DXMatrixMultiply(&worlds[1], &turn, &move);
+    D3DXMatrixScaling(&scale, 1.5f, 0.5f, 2);
+    D3DXMatrixTranslation(&move, -8, -6, -10);
+    D3DXMatrixMultiply(&worlds[2], &scale, &move);
+    D3DXMATRIX roll; // half a radian about z
+    D3DXMatrixIdentity(&roll);
+    roll._11 = roll._22 = std::cos(0.5f);
+    roll._12 = std::sin(0.5f);
+    roll._21 = -roll._12;
+    D3DXMatrixMultiply(&turn, &roll, &turn);
+    D3DXMatrixTranslation(&move, 8, -6, 4);
+    D3DXMatrixMultiply(&worlds[3], &turn, &move);
+    D3DXMATRIX last;
+    D3DXMatrixTranslation(&last, 0, 0, 5);
+
+    auto drawAll = [&](bool apart) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1, 0);
+        lightScene(device, 1, 0.1f, whiteLight(D3DLIGHT_POINT, {0, 0, 2}, {0, 0, 0}));
+        device->SetRenderState(D3DRS_AMBIENT, 0xff404040);
+        for (const D3DXMATRIX& world : worlds) {
+            device->SetTransform(D3DTS_WORLD, &world);
+            drawLitSquare(device, 5);
+            if (apart) gpu::finishFrame(device);
+        }
+        gpu::finishFrame(device);
+        drawLitSquare(device, 2); // still in the last world
+        device->SetTransform(D3DTS_WORLD, &last);
+        drawLitSquare(device, 1);
+        gpu::finishFrame(device);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        device->SetTransform(D3DTS_WORLD, &identity);
+    };
+    drawAll(true);
+    std::vector<uint32_t> apart = screen.backBuffer();
+    gpu::DrawStats before;
+    ASSERT_TRUE(gpu::drawStats(device, before));
+    drawAll(false);
+    gpu::DrawStats after;
+    ASSERT_TRUE(gpu::drawStats(device, after));
+    std::vector<uint32_t> joined = screen.backBuffer();
+    EXPECT_EQ(after.glDraws - before.glDraws, 2u); // the four, then the last two
+    ASSERT_EQ(joined.size(), apart.size());
+    int unlike = 0;
+    for (size_t i = 0; i < joined.size(); ++i)
+        unlike += !closeColour(joined[i], apart[i], 1);
+    EXPECT_EQ(unlike, 0);
+    EXPECT_NE(apart[SCREEN_WIDTH * 12 + 16], 0xff000000u); // the first square is there
 }
