@@ -10,12 +10,7 @@
 
 class GameApp : public Application {
   public:
-    // A 24-bit depth buffer, as the window's own: at the window's size the
-    // device then draws straight into it.
-    GameApp() {
-        useDepthBuffer = 1;
-        minDepthBits = 24;
-    }
+    GameApp() { useDepthBuffer = 1; }
 
     HRESULT initOnce() override;
     HRESULT createResources() override;

@@ -227,8 +227,12 @@ bool Device::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     bindTarget();
     int stencilNeeded = depth && depthFormat == D3DFMT_D24S8 ? 8 : 0;
-    return red == 8 && green == 8 && blue == 8 && alpha == 0 &&
-           depthBitsOfWindow == depthBits(depthFormat, depth) && stencil >= stencilNeeded;
+    // A deeper depth buffer only settles more depths; without one the
+    // window's own would start testing.
+    bool depthFits =
+        depth ? depthBitsOfWindow >= depthBits(depthFormat, depth) : depthBitsOfWindow == 0;
+    return red == 8 && green == 8 && blue == 8 && alpha == 0 && depthFits &&
+           stencil >= stencilNeeded;
 }
 
 // The window is the target while it is of the back buffer's size.

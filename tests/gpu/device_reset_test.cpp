@@ -224,7 +224,7 @@ TEST_F(DeviceTest, TheDeviceDrawsIntoTheWindowOfItsSizeWhoseBuffersAreThoseItNee
         bool direct;
     } cases[] = {
         {SCREEN_WIDTH, TRUE, D3DFMT_D24X8, true},     {SCREEN_WIDTH, TRUE, D3DFMT_D24S8, true},
-        {SCREEN_WIDTH, TRUE, D3DFMT_D32, true},       {SCREEN_WIDTH, TRUE, D3DFMT_D16, false},
+        {SCREEN_WIDTH, TRUE, D3DFMT_D32, true},       {SCREEN_WIDTH, TRUE, D3DFMT_D16, true},
         {SCREEN_WIDTH, FALSE, D3DFMT_UNKNOWN, false}, {SCREEN_WIDTH / 2, TRUE, D3DFMT_D24X8, false},
     };
     for (const Case& c : cases) {
@@ -267,14 +267,14 @@ TEST_F(DeviceTest, PresentTakesEveryChannelValueThroughTheRampWithinAStepOfItsTa
     struct Case {
         const char* name;
         std::function<int(int, int)> entry; // of channel (red 0) and index
-        D3DFORMAT depthFormat;              // D16: drawn off-screen
+        bool direct;                        // else drawn off-screen, without a depth buffer
     } cases[] = {
-        {"brightness 100", brightness(100), D3DFMT_D24X8},
-        {"brightness 180", brightness(180), D3DFMT_D24X8},
-        {"brightness 255", brightness(255), D3DFMT_D24X8},
-        {"gamma 2.2", gamma, D3DFMT_D24X8},
-        {"red halved", redHalved, D3DFMT_D24X8},
-        {"brightness 180 off-screen", brightness(180), D3DFMT_D16},
+        {"brightness 100", brightness(100), true},
+        {"brightness 180", brightness(180), true},
+        {"brightness 255", brightness(255), true},
+        {"gamma 2.2", gamma, true},
+        {"red halved", redHalved, true},
+        {"brightness 180 off-screen", brightness(180), false},
     };
     // Channel value v in red, 255 - v in green and 97 v (mod 256) in blue.
     std::vector<D3DRECT> rects;
@@ -287,9 +287,9 @@ TEST_F(DeviceTest, PresentTakesEveryChannelValueThroughTheRampWithinAStepOfItsTa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         D3DPRESENT_PARAMETERS p = windowedParams();
-        p.AutoDepthStencilFormat = c.depthFormat;
+        p.EnableAutoDepthStencil = c.direct;
         ASSERT_EQ(device->Reset(&p), D3D_OK);
-        ASSERT_EQ(drawsIntoWindow(device), c.depthFormat != D3DFMT_D16);
+        ASSERT_EQ(drawsIntoWindow(device), c.direct);
         D3DGAMMARAMP ramp;
         WORD* channels[3] = {ramp.red, ramp.green, ramp.blue};
         uint8_t table[3][256];
@@ -316,9 +316,9 @@ TEST_F(DeviceTest, PresentTakesEveryChannelValueThroughTheRampWithinAStepOfItsTa
             EXPECT_COLOUR_NEAR(shown[at], expected, 1) << "value " << k;
             // The back buffer holds the ramped picture only when drawn into
             // the window.
-            if (c.depthFormat == D3DFMT_D16) EXPECT_EQ(back[at], colours[k]) << "value " << k;
+            if (!c.direct) EXPECT_EQ(back[at], colours[k]) << "value " << k;
         }
-        if (c.depthFormat != D3DFMT_D16) EXPECT_TRUE(back == shown);
+        if (c.direct) EXPECT_TRUE(back == shown);
         // Presented again with nothing drawn, the picture stays as it was.
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         EXPECT_TRUE(windowPixels(device) == shown);

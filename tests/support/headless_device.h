@@ -17,8 +17,7 @@ struct HeadlessDevice {
     IDirect3DDevice8* device = nullptr;
     UINT width = 0, height = 0;
 
-    // A windowed back buffer of that size with a 24-bit depth buffer, as the
-    // game's: at the window's size the device draws straight into it.
+    // A windowed back buffer of that size with a 16-bit depth buffer.
     static D3DPRESENT_PARAMETERS windowedParams(HWND window, UINT width, UINT height) {
         D3DPRESENT_PARAMETERS p{};
         p.BackBufferWidth = width;
@@ -29,7 +28,7 @@ struct HeadlessDevice {
         p.hDeviceWindow = window;
         p.Windowed = TRUE;
         p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24X8;
+        p.AutoDepthStencilFormat = D3DFMT_D16;
         return p;
     }
     D3DPRESENT_PARAMETERS windowedParams() const { return windowedParams(window, width, height); }
