@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <malloc.h>
 
 #include "platform/gpu/device_internal.h"
 #include "platform/gpu/read_back.h"
@@ -53,6 +54,18 @@ D3DDISPLAYMODE desktopMode() {
     return {UINT(m.w), UINT(m.h), m.refresh_rate > 0 ? UINT(m.refresh_rate) : 60, D3DFMT_X8R8G8B8};
 }
 
+// A software renderer allocates and frees large buffers every frame; freed
+// memory is kept in the process instead of going back to the system and
+// being faulted in, page by page, the next frame.
+void keepFreedMemory() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)kept;
+}
+
 } // namespace
 
 Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* params,
@@ -61,6 +74,7 @@ Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* para
         result = D3DERR_INVALIDCALL;
         return nullptr;
     }
+    keepFreedMemory();
     Device* device = new Device;
     device->type_ = type;
     device->hwnd_ = window;
@@ -396,6 +410,13 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
     if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
     if (flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
+    // A depth buffer without stencil may live in the window's packed depth
+    // and stencil: clearing both clears it whole at once, not depth alone
+    // pixel by pixel.
+    if ((flags & D3DCLEAR_ZBUFFER) && !stencilBuffer) {
+        mask |= GL_STENCIL_BUFFER_BIT;
+        stencil = 0;
+    }
     if (!mask) return D3D_OK;
     glClearColor(float((color >> 16) & 0xff) / 255, float((color >> 8) & 0xff) / 255,
                  float(color & 0xff) / 255, float(color >> 24) / 255);

@@ -13,14 +13,16 @@ static bool ensureVideo() {
 
 // The window's own buffers are what the graphics device draws into when its
 // back buffer is of the window's size: 8-bit red, green and blue and no alpha
-// (destination alpha reads as one), a 24-bit depth buffer and 8 of stencil.
+// (destination alpha reads as one), and a depth buffer of at least the 16
+// bits the game's back buffer has, without stencil (the least memory for a
+// software renderer to go through).
 static void requestBuffers() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 

@@ -223,9 +223,11 @@ TEST_F(DeviceTest, TheDeviceDrawsIntoTheWindowOfItsSizeWhoseBuffersAreThoseItNee
         D3DFORMAT depthFormat;
         bool direct;
     } cases[] = {
-        {SCREEN_WIDTH, TRUE, D3DFMT_D24X8, true},     {SCREEN_WIDTH, TRUE, D3DFMT_D24S8, true},
-        {SCREEN_WIDTH, TRUE, D3DFMT_D32, true},       {SCREEN_WIDTH, TRUE, D3DFMT_D16, true},
-        {SCREEN_WIDTH, FALSE, D3DFMT_UNKNOWN, false}, {SCREEN_WIDTH / 2, TRUE, D3DFMT_D24X8, false},
+        // The window has a depth buffer of 16 bits or more and no stencil.
+        {SCREEN_WIDTH, TRUE, D3DFMT_D16, true},
+        {SCREEN_WIDTH, TRUE, D3DFMT_D24S8, false},
+        {SCREEN_WIDTH, FALSE, D3DFMT_UNKNOWN, false},
+        {SCREEN_WIDTH / 2, TRUE, D3DFMT_D16, false},
     };
     for (const Case& c : cases) {
         D3DPRESENT_PARAMETERS p = windowedParams(c.width, SCREEN_HEIGHT);
