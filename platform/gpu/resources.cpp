@@ -18,7 +18,9 @@ GlFormat glFormat(D3DFORMAT format) {
     case D3DFMT_X8R8G8B8:
         return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case D3DFMT_R5G6B5:
-        return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        // Kept in 32 bits (alpha one), which a software renderer samples
+        // faster than 16.
+        return {GL_RGBA8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
     case D3DFMT_X1R5G5B5:
         return {GL_RGB8, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
     case D3DFMT_A1R5G5B5:
