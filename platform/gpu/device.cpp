@@ -42,10 +42,9 @@ bool isSoftwareRenderer() {
     return false;
 }
 
-// The depth bits makeBackBuffer gives a depth buffer of that format; 0
-// without one.
-int depthBits(D3DFORMAT format, bool depth) {
-    return !depth ? 0 : format == D3DFMT_D16 ? 16 : 24;
+// The depth bits makeBackBuffer gives a depth buffer of that format.
+int depthBits(D3DFORMAT format) {
+    return format == D3DFMT_D16 ? 16 : 24;
 }
 
 D3DDISPLAYMODE desktopMode() {
@@ -138,6 +137,7 @@ bool Device::initGl() {
 
     for (int i = 0; i < 256; ++i)
         gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = WORD(i * 257);
+    classifyGammaRamp();
     // Without its shader the device still presents, but the gamma ramp has
     // no effect: the caps say so, and so does a line on standard error.
     if (!initPresent())
@@ -227,9 +227,9 @@ bool Device::makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool
     return true;
 }
 
-// True when the window's own buffers are what the back buffer gets: 8-bit
-// red, green and blue without alpha, the depth bits of its depth format and
-// at least its stencil bits.
+// True when the window's own buffers serve the back buffer: 8-bit red, green
+// and blue without alpha, at least the depth bits of its depth format (none
+// without one) and at least its stencil bits.
 bool Device::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint red = 0, green = 0, blue = 0, alpha = 0, depthBitsOfWindow = 0, stencil = 0;
@@ -243,8 +243,7 @@ bool Device::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
     int stencilNeeded = depth && depthFormat == D3DFMT_D24S8 ? 8 : 0;
     // A deeper depth buffer only settles more depths; without one the
     // window's own would start testing.
-    bool depthFits =
-        depth ? depthBitsOfWindow >= depthBits(depthFormat, depth) : depthBitsOfWindow == 0;
+    bool depthFits = depth ? depthBitsOfWindow >= depthBits(depthFormat) : depthBitsOfWindow == 0;
     return red == 8 && green == 8 && blue == 8 && alpha == 0 && depthFits &&
            stencil >= stencilNeeded;
 }
@@ -580,6 +579,7 @@ void Device::SetGammaRamp(DWORD, const D3DGAMMARAMP* ramp) {
     if (!ramp) return;
     gamma_ = *ramp;
     gammaDirty_ = true;
+    classifyGammaRamp();
 }
 
 void Device::GetGammaRamp(D3DGAMMARAMP* ramp) {

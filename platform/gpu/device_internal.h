@@ -159,8 +159,8 @@ struct AppliedState {
 // Consecutive draws made with the same state, waiting to be drawn as one:
 // vertices (and indices, made to count from the first vertex) are copied in
 // order; strips and fans are unfolded into one indexed triangle list, line
-// strips keep one range each. Small draws that differ only in
-// their world transform are joined too, their vertices moved into world space
+// strips keep one range each. Small draws that differ only in their world
+// transform are joined too, their vertices moved into world space
 // (`inWorld`); they are then drawn with the view alone.
 struct PendingDraws {
     int count = 0; // draws joined; 0 when nothing waits
@@ -331,8 +331,8 @@ class Device final : public IDirect3DDevice8 {
     void drawThroughRamp(bool oneToOne);
     void scaleWindow(float scale);
     void uploadGammaRamp();
-    bool gammaIsIdentity() const;
-    bool gammaScale(float& scale) const;
+    // Sorts a new ramp: the identity, one factor for every value, or a table.
+    void classifyGammaRamp();
 
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
@@ -374,6 +374,8 @@ class Device final : public IDirect3DDevice8 {
     GLuint presentProgram_ = 0, gammaTexture_ = 0;
     bool gammaDirty_ = true;
     D3DGAMMARAMP gamma_{};
+    bool gammaIdentity_ = true; // both made from gamma_ by classifyGammaRamp
+    float gammaFactor_ = 1;     // the ramp's one factor; below 0 when it has none
 
     DeviceState state_;
     uint32_t dirty_ = kDirtyAll;

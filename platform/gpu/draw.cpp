@@ -1,11 +1,11 @@
 // Drawing: the recorded state is turned into fixed-function GL state at each
 // draw (only the groups that changed), then the vertices are drawn from memory.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <span>
 
+#include "platform/gpu/d3dx8.h"
 #include "platform/gpu/device_internal.h"
 
 namespace gpu {
@@ -664,17 +664,11 @@ bool isIdentity(const D3DMATRIX& m) {
     return sameMatrix(m, IDENTITY_MATRIX);
 }
 
-// Of the upper 3 x 3.
-float determinant(const D3DMATRIX& m) {
-    return m._11 * (m._22 * m._33 - m._23 * m._32) - m._12 * (m._21 * m._33 - m._23 * m._31) +
-           m._13 * (m._21 * m._32 - m._22 * m._31);
-}
-
 // A world that keeps w = 1 and does not flatten space.
 bool isMovableWorld(const D3DMATRIX& m) {
-    if (m._14 != 0 || m._24 != 0 || m._34 != 0 || m._44 != 1) return false;
-    float det = determinant(m);
-    return std::isfinite(det) && det != 0;
+    D3DXMATRIX inverse, world(m);
+    return m._14 == 0 && m._24 == 0 && m._34 == 0 && m._44 == 1 &&
+           D3DXMatrixInverse(&inverse, nullptr, &world);
 }
 
 } // namespace
@@ -697,15 +691,9 @@ bool Device::joinsInWorld(const VertexLayout& layout, UINT vertexCount) {
 void Device::moveIntoWorld(BYTE* vertices, UINT count, const D3DMATRIX& w) const {
     if (isIdentity(w)) return;
     VertexLayout layout = vertexLayout(pending_.fvf);
-    // The cofactors of the upper 3 x 3 over its determinant.
-    float det = determinant(w);
-    const float n[3][3] = {
-        {(w._22 * w._33 - w._23 * w._32) / det, (w._23 * w._31 - w._21 * w._33) / det,
-         (w._21 * w._32 - w._22 * w._31) / det},
-        {(w._13 * w._32 - w._12 * w._33) / det, (w._11 * w._33 - w._13 * w._31) / det,
-         (w._12 * w._31 - w._11 * w._32) / det},
-        {(w._12 * w._23 - w._13 * w._22) / det, (w._13 * w._21 - w._11 * w._23) / det,
-         (w._11 * w._22 - w._12 * w._21) / det}};
+    D3DXMATRIX inverse, world(w);
+    D3DXMatrixInverse(&inverse, nullptr, &world);
+    const float(&n)[4][4] = inverse.m;
     for (UINT i = 0; i < count; ++i) {
         BYTE* v = vertices + size_t(i) * pending_.stride;
         float p[3];
@@ -716,9 +704,9 @@ void Device::moveIntoWorld(BYTE* vertices, UINT count, const D3DMATRIX& w) const
         std::memcpy(v, moved, sizeof moved);
         if (layout.normal < 0) continue;
         std::memcpy(p, v + layout.normal, sizeof p);
-        const float turned[3] = {p[0] * n[0][0] + p[1] * n[1][0] + p[2] * n[2][0],
-                                 p[0] * n[0][1] + p[1] * n[1][1] + p[2] * n[2][1],
-                                 p[0] * n[0][2] + p[1] * n[1][2] + p[2] * n[2][2]};
+        const float turned[3] = {p[0] * n[0][0] + p[1] * n[0][1] + p[2] * n[0][2],
+                                 p[0] * n[1][0] + p[1] * n[1][1] + p[2] * n[1][2],
+                                 p[0] * n[2][0] + p[1] * n[2][1] + p[2] * n[2][2]};
         std::memcpy(v + layout.normal, turned, sizeof turned);
     }
 }

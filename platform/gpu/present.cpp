@@ -119,26 +119,24 @@ void Device::uploadGammaRamp() {
     gammaDirty_ = false;
 }
 
-bool Device::gammaIsIdentity() const {
-    for (int i = 0; i < 256; ++i) {
-        WORD w = WORD(i * 257);
-        if (gamma_.red[i] != w || gamma_.green[i] != w || gamma_.blue[i] != w) return false;
-    }
-    return true;
-}
-
 // The ramp as one factor for every channel value, when it is one (the game's
 // brightness): the three channels alike and every 8-bit entry within a step
 // of the factor times its index, the factor read from the top entry.
-bool Device::gammaScale(float& scale) const {
+void Device::classifyGammaRamp() {
+    gammaIdentity_ = true;
+    for (int i = 0; i < 256; ++i) {
+        WORD w = WORD(i * 257);
+        if (gamma_.red[i] != w || gamma_.green[i] != w || gamma_.blue[i] != w)
+            gammaIdentity_ = false;
+    }
     int top = rampByte(gamma_.red[255]);
+    gammaFactor_ = float(top) / 255;
     for (int i = 0; i < 256; ++i) {
         int entry = rampByte(gamma_.red[i]);
-        if (rampByte(gamma_.green[i]) != entry || rampByte(gamma_.blue[i]) != entry) return false;
-        if (std::abs(entry - int(std::lround(i * top / 255.0))) > 1) return false;
+        if (rampByte(gamma_.green[i]) != entry || rampByte(gamma_.blue[i]) != entry ||
+            std::abs(entry - int(std::lround(i * top / 255.0))) > 1)
+            gammaFactor_ = -1;
     }
-    scale = float(top) / 255;
-    return true;
 }
 
 // The picture drawn into the window, into the back buffer's texture for a
@@ -217,14 +215,13 @@ void Device::presentToWindow() {
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
     bool oneToOne = ww == int(width_) && wh == int(height_);
-    bool ramp = presentProgram_ && !gammaIsIdentity();
+    bool ramp = presentProgram_ && !gammaIdentity_;
     if (direct_ && oneToOne) {
-        float scale = 1;
         // Presented again with nothing drawn, the picture is ramped already.
         bool ramped = windowRamped_ && rampedDraws_ == stats_.glDraws;
         if (ramp && !ramped) {
-            if (gammaScale(scale)) {
-                scaleWindow(scale);
+            if (gammaFactor_ >= 0) {
+                scaleWindow(gammaFactor_);
             } else {
                 copyWindowToBackBuffer();
                 drawThroughRamp(true);
