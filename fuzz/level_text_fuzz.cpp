@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (bool flipBook : {false, true}) {
         TokenReader placementReader(text);
         for (const Placement& p : parsePlacements(placementReader, flipBook))
-            if (p.name.empty()) std::abort();
+            if (p.name.empty() || !(std::fabs(p.position.x) <= PLACEMENT_POSITION_LIMIT) ||
+                !(std::fabs(p.position.y) <= PLACEMENT_POSITION_LIMIT) ||
+                !(std::fabs(p.position.z) <= PLACEMENT_POSITION_LIMIT))
+                std::abort();
     }
 
     TokenReader lightReader(text);
@@ -30,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     float table[TUNING_ENTRIES];
     parseTuningTable(tuningReader, table);
     for (int entry = 0; entry < TUNING_ENTRIES; ++entry)
-        if (tuningMinimum(entry) > 0 && !(table[entry] > 0)) std::abort();
+        if ((tuningMinimum(entry) > 0 && !(table[entry] > 0)) ||
+            !(std::fabs(table[entry]) <= tuningMaximum(entry)))
+            std::abort();
     return 0;
 }

@@ -1,4 +1,5 @@
 // The cell grid: geometry, lookups and removals by cell, the pointer layers.
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/helpers.h"
@@ -16,8 +17,10 @@ void World::worldToCell(const Vec3& position, int32_t& row, int32_t& column, flo
     const float e = position.x + static_cast<float>(rows / 2) * s - half;
     const float h = position.z + static_cast<float>(columns / 2) * s - half;
     // Truncation toward zero; the rest decides, a half-way point goes lower.
+    // A point far off the grid counts as at most CELLS_OFF_GRID cells away.
+    constexpr float CELLS_OFF_GRID = 1 << 20;
     auto cellOf = [&](float distance) {
-        int32_t q = static_cast<int32_t>(distance / s);
+        int32_t q = static_cast<int32_t>(std::clamp(distance / s, -CELLS_OFF_GRID, CELLS_OFF_GRID));
         if (distance - static_cast<float>(q) * s > half) ++q;
         return q;
     };

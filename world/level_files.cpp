@@ -66,7 +66,7 @@ void World::readSpeedConfig() {
         parseTuningTable(reader, speedTable);
     } else {
         std::fill(std::begin(speedTable), std::end(speedTable), 0.0f);
-        applyTuningMinimums(speedTable);
+        applyTuningBounds(speedTable);
     }
 }
 

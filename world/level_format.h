@@ -92,6 +92,10 @@ constexpr int HERO_FACING_POS_Z = 99; // not turned
 // y and z swapped; the scale is swapped too except in flip-book files.
 
 constexpr int PLACEMENT_NUMBERS = 15;
+// The farthest a placed model may stand from the origin on any axis, in
+// world units (the largest grid is 60 cells across); readers take a farther
+// coordinate as this.
+constexpr float PLACEMENT_POSITION_LIMIT = 100000.0f;
 
 struct Triple {
     float x = 0, y = 0, z = 0;
@@ -262,6 +266,22 @@ constexpr float tuningMinimum(int entry) {
     if (entry >= LIGHTNING_BALL_SPEED && entry < ELECTRIC_TRAP_PERIOD) return 1.0f;
     if (entry >= ELECTRIC_TRAP_PERIOD && entry < TUNING_ENTRIES) return 0.1f;
     return 0.0f;
+}
+
+// The largest value the game uses for an entry; a larger one in the file is
+// taken as this: speeds 1000 units/s, speed factors 10, periods 3600 s,
+// rarities, fire chances and everything else 1000000. Entries without a
+// minimum are kept above minus this as well.
+constexpr float tuningMaximum(int entry) {
+    using namespace tuning;
+    if (entry >= MONSTER_SPEED && entry < MONSTER_SPEED_FACTOR) return 1000.0f;
+    if (entry >= MONSTER_SPEED_FACTOR && entry < SHOT_PERIOD) return 10.0f;
+    if (entry == SHOT_PERIOD) return 3600.0f;
+    if (entry >= BARRIER_PERIOD && entry < UNUSED_28) return 3600.0f;
+    if (entry >= THORNS_55_PERIOD && entry < LIGHTNING_BALL_SPEED) return 3600.0f;
+    if (entry >= LIGHTNING_BALL_SPEED && entry < ELECTRIC_TRAP_PERIOD) return 1000.0f;
+    if (entry >= ELECTRIC_TRAP_PERIOD && entry < TUNING_ENTRIES) return 3600.0f;
+    return 1000000.0f;
 }
 
 } // namespace level_format

@@ -31,6 +31,8 @@ bool readPlacement(TokenReader& reader, bool flipBook, Placement& out) {
     for (float& value : f)
         if (!reader.readFloat(value)) return false;
     if (!reader.readWord(endWord)) return false;
+    for (int i = 0; i < 3; ++i)
+        f[i] = std::clamp(f[i], -PLACEMENT_POSITION_LIMIT, PLACEMENT_POSITION_LIMIT);
     out = placementFromNumbers(name, f, flipBook);
     return true;
 }
@@ -58,10 +60,12 @@ std::vector<SoftLightRecord> parseSoftLights(TokenReader& reader) {
     return records;
 }
 
-void applyTuningMinimums(float table[TUNING_ENTRIES]) {
+void applyTuningBounds(float table[TUNING_ENTRIES]) {
     for (int entry = 0; entry < TUNING_ENTRIES; ++entry) {
-        const float least = tuningMinimum(entry);
-        if (least > 0 && table[entry] <= 0) table[entry] = least;
+        const float least = tuningMinimum(entry), most = tuningMaximum(entry);
+        float& value = table[entry];
+        if (least > 0 && value <= 0) value = least;
+        value = std::clamp(value, least > 0 ? least : -most, most);
     }
 }
 
@@ -73,5 +77,5 @@ void parseTuningTable(TokenReader& reader, float table[TUNING_ENTRIES]) {
         if (!reader.readWord(label) || !reader.readFloat(value)) break;
         table[tuningEntryOfPair(pair)] = value;
     }
-    applyTuningMinimums(table);
+    applyTuningBounds(table);
 }

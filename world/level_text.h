@@ -20,10 +20,11 @@ struct LevelGrid {
 // can be read.
 bool parseLevelGrid(TokenReader& reader, LevelGrid& out);
 // Every whole record in order; one cut short or with a bad token ends the list.
+// Positions are held within level_format::PLACEMENT_POSITION_LIMIT.
 std::vector<level_format::Placement> parsePlacements(TokenReader& reader, bool flipBook);
 std::vector<level_format::SoftLightRecord> parseSoftLights(TokenReader& reader);
 // All entries 0, then the pairs read (up to the first bad token) into their
-// entries, then the minimums of level_format::tuningMinimum.
+// entries, then the bounds of level_format::tuningMinimum and tuningMaximum.
 void parseTuningTable(TokenReader& reader, float table[level_format::TUNING_ENTRIES]);
-// The minimums alone, for a table read from no file.
-void applyTuningMinimums(float table[level_format::TUNING_ENTRIES]);
+// The bounds alone, for a table read from no file.
+void applyTuningBounds(float table[level_format::TUNING_ENTRIES]);

@@ -1,6 +1,8 @@
 // The level files: grid token order and its refusals, the tuning table's
 // swapped pairs and minimums, soft lights, and the placement record's axes.
+#include "gfx/token_reader.h"
 #include "tests/world/world_fixture.h"
+#include "world/level_text.h"
 
 namespace {
 
@@ -76,6 +78,30 @@ TEST_F(LevelFilesTest, TuningValuesTheGameDividesByKeepAMinimum) {
     world.readSpeedConfig();
     EXPECT_EQ(world.speedTable[tuning::LIGHTNING_BALL_SPEED], 1.0f);
     EXPECT_EQ(world.speedTable[tuning::PROPELLER_PERIOD + 2], 0.1f);
+}
+
+TEST_F(LevelFilesTest, TuningValuesAndPlacementPositionsHaveAMaximum) {
+    std::string text;
+    for (int pair = 0; pair < TUNING_ENTRIES; ++pair)
+        text +=
+            std::string("label ") + (pair == tuning::SHOT_RARITY_DROP ? "-3e38" : "3e38") + "\n";
+    writeFile("cfg/speed.cfg", text);
+    world.readSpeedConfig();
+    EXPECT_EQ(world.speedTable[tuning::MONSTER_SPEED], 1000.0f);
+    EXPECT_EQ(world.speedTable[tuning::MONSTER_SPEED_FACTOR], 10.0f);
+    EXPECT_EQ(world.speedTable[tuning::SHOT_PERIOD], 3600.0f);
+    EXPECT_EQ(world.speedTable[tuning::SHOT_RARITY], 1e6f);
+    EXPECT_EQ(world.speedTable[tuning::SHOT_RARITY_DROP], -1e6f);
+    EXPECT_EQ(world.speedTable[tuning::CANNON_FIRE_CHANCE], 1e6f);
+    EXPECT_EQ(world.speedTable[tuning::DOORS_PERIOD + 1], 3600.0f);
+    EXPECT_EQ(world.speedTable[tuning::LIGHTNING_BALL_SPEED], 1000.0f);
+
+    TokenReader reader("wall.x 3e38 -3e38 12.5 1 0 0 0 0 1 0 1 0 1 1 1 -\n");
+    std::vector<Placement> records = parsePlacements(reader, false);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].position.x, PLACEMENT_POSITION_LIMIT);
+    EXPECT_EQ(records[0].position.y, -PLACEMENT_POSITION_LIMIT);
+    EXPECT_EQ(records[0].position.z, 12.5f);
 }
 
 TEST_F(LevelFilesTest, SoftLightsReadWholeRecordsOnly) {

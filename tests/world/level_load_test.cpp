@@ -1,5 +1,6 @@
 // Loading and freeing small levels: the loader's order, the cells it
 // claims and frees, the hero's start, the monsters, the dots and the timers.
+#include <cmath>
 #include <numbers>
 
 #include "tests/world/level_fixture.h"
@@ -217,6 +218,39 @@ TEST_F(LevelLoadTest, BonusesAppearOnFreeCellsOnlyAndLeaveTheGridWhenSpent) {
     EXPECT_EQ(world.bonusGrid[r][c], nullptr);
     for (Bonus* bonus : world.bonuses)
         EXPECT_NE(bonus, spent);
+}
+
+// Every tuning value and placement position far too large: monsters, guns
+// and traps keep to the grid, and play goes on frame after frame.
+TEST_F(LevelLoadTest, HostileTuningAndPlacementsKeepPlayOnTheGrid) {
+    std::string tuningText;
+    for (int pair = 0; pair < level_format::TUNING_ENTRIES; ++pair)
+        tuningText += std::string("value ") + (pair == 0 ? "1e9" : "3e38") + "\n";
+    writeFile("cfg/speed.cfg", tuningText);
+    writeLevelGrid(1, {{0, 0, 0, 0, 0, 0, 0},
+                       {0, 80, 0, 81, 0, 82, 0},
+                       {0, 0, 0, 0, 0, 0, 0},
+                       {0, 83, 0, 99, 0, 84, 0},
+                       {0, 0, 0, 0, 0, 0, 0},
+                       {0, 85, 0, 86, 0, 56, 0},
+                       {33, 0, 51, 0, 54, 0, 65}});
+    writeFile("cfg/level1_1.sta", placement("wall1_1.x", 3e38f, 0, -3e38f));
+    writeFile("cfg/level1_2.sta", placement("Block1_1.x", -3e38f, 3e38f, 3e38f));
+    options.difficulty = 4;
+    world.loadLevel();
+    ASSERT_EQ(world.monsters.size(), 7u);
+    const float extent = float(world.rows) * world.cellSize;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (Timer& t : gameTimers)
+            t.tick(0.02f);
+        world.update(0.02f);
+        for (const Monster* m : world.monsters) {
+            ASSERT_TRUE(world.isInGrid(m->row, m->column)) << "frame " << frame;
+            ASSERT_LE(std::fabs(m->frame.position.x), extent) << "frame " << frame;
+            ASSERT_LE(std::fabs(m->frame.position.z), extent) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(world.monsters[0]->frame.cruiseSpeed, 1000.0f * 10.0f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // other monsters: the Monster operations of monster_path_search.h.
 #include "world/objects/monster_path_search.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,7 +32,9 @@ bool isFreeForSearch(int r, int c, bool needFreeArea) {
 
 void Monster::chooseTarget() {
     const Hero& hero = theHero();
-    int n = int(distance(hero.frame.position, frame.position) * 0.0333333f);
+    // Beyond the grid's size a larger square finds nothing more.
+    const float cells = distance(hero.frame.position, frame.position) * 0.0333333f;
+    const int n = int(std::min(cells, float(GRID_SIZE)));
     if (n == 0) {
         targetRow = hero.row;
         targetColumn = hero.column;
@@ -39,32 +42,36 @@ void Monster::chooseTarget() {
     }
     approachSide = randomInt(0, 4) + 1;
     const int hr = hero.row, hc = hero.column;
-    // Side 1 and 2 scan rows (outer) toward the hero's row, 3 and 4 columns.
+    // Side 1 and 2 scan rows (outer) toward the hero's row, 3 and 4 columns;
+    // cells off the grid never qualify, so the scan skips them.
     auto take = [&](int r, int c) {
         if (world.codeAt(r, c) != 0) return false;
         targetRow = r;
         targetColumn = c;
         return true;
     };
+    const int lastRow = world.rows - 1, lastColumn = world.columns - 1;
+    const int top = std::max(hr - n, 0), bottom = std::min(hr + n, lastRow);
+    const int left = std::max(hc - n, 0), right = std::min(hc + n, lastColumn);
     switch (approachSide) {
     case 1:
-        for (int r = hr + n; r >= hr; --r)
-            for (int c = hc - n; c <= hc + n; ++c)
+        for (int r = bottom; r >= std::max(hr, 0); --r)
+            for (int c = left; c <= right; ++c)
                 if (take(r, c)) return;
         break;
     case 2:
-        for (int r = hr - n; r <= hr; ++r)
-            for (int c = hc - n; c <= hc + n; ++c)
+        for (int r = top; r <= std::min(hr, lastRow); ++r)
+            for (int c = left; c <= right; ++c)
                 if (take(r, c)) return;
         break;
     case 3:
-        for (int c = hc + n; c >= hc; --c)
-            for (int r = hr - n; r <= hr + n; ++r)
+        for (int c = right; c >= std::max(hc, 0); --c)
+            for (int r = top; r <= bottom; ++r)
                 if (take(r, c)) return;
         break;
     default:
-        for (int c = hc - n; c <= hc; ++c)
-            for (int r = hr - n; r <= hr + n; ++r)
+        for (int c = left; c <= std::min(hc, lastColumn); ++c)
+            for (int r = top; r <= bottom; ++r)
                 if (take(r, c)) return;
         break;
     }

@@ -22,6 +22,7 @@ constexpr float SHADE_HEIGHT = 1;
 constexpr float TURN_RATE = 10;               // radians per second
 constexpr float HERO_DEATH_STILL_TIME = 2.5f; // monsters stand while the hero's respawn exceeds it
 constexpr int SHOT_PHASE_TIMER = 5;           // gameTimers: 0.5 s, endless
+constexpr float MAX_SHOT_RARITY = 1e9f;       // within int32, where randomInt draws
 
 // By model "monster1.mdl" .. "monster6.mdl".
 constexpr int32_t HIT_POINTS_BY_MODEL[6] = {1, 2, 2, 3, 1, 5};
@@ -73,10 +74,10 @@ void Monster::create(int32_t requestedKind) {
     maxHitPoints = HIT_POINTS_BY_MODEL[model - 1];
 
     shotReload = world.speedTable[SHOT_PERIOD];
-    shotRarity = int32_t(world.speedTable[RARITY_ENTRY_BY_KIND[kind]]);
+    float rarity = std::trunc(world.speedTable[RARITY_ENTRY_BY_KIND[kind]]);
     if (difficulty >= 2 && difficulty <= 4)
-        shotRarity = int32_t(shotRarity - world.speedTable[SHOT_RARITY_DROP + difficulty - 2]);
-    if (shotRarity < 1) shotRarity = 1;
+        rarity -= world.speedTable[SHOT_RARITY_DROP + difficulty - 2];
+    shotRarity = int32_t(std::clamp(rarity, 1.0f, MAX_SHOT_RARITY));
     canShoot = kind != 0 && model != 2 && model != 4;
 
     settleAtSpawn(4);
@@ -151,10 +152,12 @@ void Monster::walkToWaypoint(float dt) {
     d.y = 0;
     // Right above or below the waypoint there is no way to turn to.
     if (d.x == 0 && d.z == 0) return;
+    // No step goes past the waypoint, however fast the monster.
+    const float step = std::min(dt * currentSpeed, d.length());
     d.normalize();
     auto mayStep = [&] { return isLevelRunning() && timers[STUN_TIMER].remaining <= 0; };
-    if (mayStep()) frame.position.x += d.x * dt * currentSpeed;
-    if (mayStep()) frame.position.z += d.z * dt * currentSpeed;
+    if (mayStep()) frame.position.x += d.x * step;
+    if (mayStep()) frame.position.z += d.z * step;
 
     float a = std::fabs(angleBetween(d, frame.forward));
     if (a <= TURN_RATE * dt) {
