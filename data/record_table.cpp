@@ -73,8 +73,11 @@ std::string TableFile::tableText() {
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         const HighScoreRecord& record = it->second;
         if (++nameCounts[record.name + record.tag] > ROWS_KEPT_PER_NAME) continue;
-        text += record.date + '\t' + record.name + '\t' + record.tag + '\t' +
-                std::to_string(it->first) + '\n';
+        std::string row = record.date + '\t' + record.name + '\t' + record.tag + '\t' +
+                          std::to_string(it->first) + '\n';
+        // The cipher adds at most 12 bytes; the lowest rows give way.
+        if (text.size() + row.size() + 12 > DATA_FILE_MAX_BYTES) break;
+        text += row;
     }
     return text;
 }

@@ -1,11 +1,17 @@
 #include "data/table_file.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "data/crc32.h"
 #include "data/des.h"
@@ -50,9 +56,57 @@ FILE* openTemporaryBeside(const std::string& path, std::string& temporaryPath) {
     return nullptr;
 }
 
+// The folder of a path, "." for a bare name.
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes a rename in the folder durable.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The writer's process id of a temporary "<file>.tmp<pid>-<n>" of the file
+// named `base`; 0 when the name is not one.
+pid_t temporaryWriter(std::string_view name, std::string_view base) {
+    const std::string_view prefix = ".tmp";
+    if (name.size() <= base.size() + prefix.size() || name.substr(0, base.size()) != base ||
+        name.substr(base.size(), prefix.size()) != prefix)
+        return 0;
+    const char* first = name.data() + base.size() + prefix.size();
+    const char* last = name.data() + name.size();
+    pid_t pid = 0;
+    auto [dash, error] = std::from_chars(first, last, pid);
+    if (error != std::errc() || dash == first || dash == last || *dash != '-' || pid <= 0) return 0;
+    unsigned attempt = 0;
+    auto [end, attemptError] = std::from_chars(dash + 1, last, attempt);
+    if (attemptError != std::errc() || end == dash + 1 || end != last) return 0;
+    return pid;
+}
+
+// Removes the temporaries of `path` whose writers are no longer running
+// (killed in the middle of a write).
+void removeStaleTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const pid_t writer = temporaryWriter(entry.path().filename().native(), base);
+        if (writer == 0 || writer == ::getpid()) continue;
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue; // still there
+        std::filesystem::remove(entry.path(), error);
+    }
+}
+
 // Writes the bytes to a temporary file, makes them durable and renames the
 // file over `fileName`, so that a failure at any step keeps the old file.
 bool replaceFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+    if (fileName.empty()) return false;
     std::string path = targetPath(fileName);
     std::string temporaryPath;
     FILE* file = openTemporaryBeside(path, temporaryPath);
@@ -62,7 +116,31 @@ bool replaceFile(const std::string& fileName, const std::vector<uint8_t>& bytes)
     ok = ok && ::fsync(::fileno(file)) == 0;
     ok = std::fclose(file) == 0 && ok;
     ok = ok && std::rename(temporaryPath.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporaryPath.c_str());
+    if (!ok) {
+        std::remove(temporaryPath.c_str());
+        return false;
+    }
+    syncFolder(folderOf(path));
+    removeStaleTemporaries(path);
+    return true;
+}
+
+// The whole file when it is a regular file of at most DATA_FILE_MAX_BYTES.
+bool readBoundedFile(const std::string& fileName, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    FILE* file = os::openFile(fileName, "rb");
+    if (!file) return false;
+    struct stat info {};
+    bool ok = ::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+              info.st_size <= static_cast<off_t>(DATA_FILE_MAX_BYTES);
+    if (ok) {
+        // One byte more than allowed tells a file that grew meanwhile.
+        bytes.resize(DATA_FILE_MAX_BYTES + 1);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        ok = !std::ferror(file) && bytes.size() <= DATA_FILE_MAX_BYTES;
+    }
+    std::fclose(file);
+    if (!ok) bytes.clear();
     return ok;
 }
 
@@ -109,7 +187,7 @@ std::vector<uint8_t> TableFile::encode(const std::string& text) const {
 bool TableFile::readFile(const std::string& fileName, std::string& text) const {
     text.clear();
     std::vector<uint8_t> bytes;
-    return os::readFile(fileName, bytes) && decode(bytes, text);
+    return readBoundedFile(fileName, bytes) && decode(bytes, text);
 }
 
 bool TableFile::writeFile(const std::string& fileName, const std::string& text) const {

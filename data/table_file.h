@@ -17,6 +17,11 @@ extern const uint8_t DATA_FILE_KEY[8];
 
 inline constexpr uint32_t DATA_FILE_POLYNOMIAL = 0x04C11DB7;
 
+// The largest data file that is read, more than any the game writes:
+// options.dat stays under 200 bytes, save.dat under 4 KB, and table.dat is
+// held to it by tableText. A larger file is refused before it is read.
+inline constexpr size_t DATA_FILE_MAX_BYTES = 64 * 1024;
+
 struct HighScoreRecord {
     std::string date;
     std::string name;
@@ -33,10 +38,12 @@ class TableFile {
     TableFile();
 
     // The plain text of the named file; false, with `text` empty, when the file
-    // is missing, unreadable or damaged.
+    // is missing, unreadable, larger than DATA_FILE_MAX_BYTES or damaged.
     bool readFile(const std::string& fileName, std::string& text) const;
     // Replaces the named file through a temporary file in the same folder;
-    // false when any step fails, and then the old file is as it was.
+    // false when any step fails (or the name is empty), and then the old file
+    // is as it was. After the rename the folder is synced, and temporaries of
+    // the file left by writers that are gone are removed.
     bool writeFile(const std::string& fileName, const std::string& text) const;
 
     // The two halves of the above, on the file's bytes.
@@ -53,7 +60,8 @@ class TableFile {
     // One record from "date TAB name TAB tag TAB score" (no line break);
     // missing fields stay empty. It comes after the records of equal score.
     void addRecordLine(const std::string& line);
-    // The records from the highest score down, at most ten per name and tag.
+    // The records from the highest score down, at most ten per name and tag,
+    // and no more rows than the file can hold (DATA_FILE_MAX_BYTES).
     std::string tableText();
     bool saveTable(const std::string& fileName);
 };

@@ -1,4 +1,8 @@
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <csignal>
 
@@ -119,4 +123,45 @@ TEST_F(TableFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(written);
     EXPECT_EQ(bytesOf("options.dat"), old);
     EXPECT_EQ(entries(), std::vector<std::string>{"options.dat"});
+}
+
+TEST_F(TableFileTest, AFileLargerThanAnyTheGameWritesIsNotRead) {
+    // Well enciphered, but larger than the bound.
+    const std::string large = textOfLength(DATA_FILE_MAX_BYTES);
+    writeBytes("options.dat", TableFile().encode(large));
+    std::string text = "old";
+    EXPECT_FALSE(TableFile().readFile("options.dat", text));
+    EXPECT_TRUE(text.empty());
+    // The largest text that fits still reads.
+    const std::string fits = textOfLength(DATA_FILE_MAX_BYTES - 12);
+    writeBytes("options.dat", TableFile().encode(fits));
+    EXPECT_TRUE(TableFile().readFile("options.dat", text));
+    EXPECT_EQ(text, fits);
+}
+
+TEST_F(TableFileTest, AWriteRemovesTemporariesOfWritersThatAreGone) {
+    // A process that has ended: its id names no running process.
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) std::_Exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string goneId = std::to_string(gone), runningId = std::to_string(::getppid());
+    const std::vector<std::string> kept = {
+        "save.dat.tmp" + runningId + "-0", // its writer still runs
+        "table.dat.tmp" + goneId + "-0",   // another file's
+        "save.dat.tmp" + goneId + "-x",    // not a temporary's name
+        "save.dat.tmp" + goneId,
+    };
+    for (const std::string& name : kept)
+        writeBytes(name, {1, 2, 3});
+    writeBytes("save.dat.tmp" + goneId + "-0", {1});
+    writeBytes("save.dat.tmp" + goneId + "-17", {1});
+
+    ASSERT_TRUE(TableFile().writeFile("save.dat", "slots"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.dat");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
 }
