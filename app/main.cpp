@@ -40,7 +40,12 @@ int main() {
         return fail("no usable game data (" + missing + " missing) in " + where);
     }
     if (!os::changeFolder(tree)) return fail("cannot enter the game data folder " + tree);
-    setUserFileFolder(defaultUserFileFolder());
+    // Never the data tree: without a folder of the user's nothing is saved.
+    const std::string userFolder = defaultUserFileFolder();
+    if (userFolder.empty())
+        refuseUserFiles();
+    else
+        setUserFileFolder(userFolder);
 
     // A headless video driver is taken only when asked for (tests, CI); SDL
     // falling back to one means there is no display to show the game on.

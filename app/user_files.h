@@ -8,12 +8,25 @@
 // working folder, as tests want.
 void setUserFileFolder(const std::string& folder);
 const std::string& userFileFolder();
+// No folder of the user's is known: user files read as missing and cannot be
+// written (their paths are ""), until a folder is set.
+void refuseUserFiles();
 
 // $XDG_DATA_HOME/tobrik when XDG_DATA_HOME is an absolute path, else
-// $HOME/.local/share/tobrik; "" when neither gives a folder.
+// $HOME/.local/share/tobrik, else the same under the home folder of the
+// user's account; "" when none of them is absolute.
 std::string defaultUserFileFolder();
 
 // The path of a user file by its bare name. The folder is made (with its
-// parents) the first time a file is to be written there.
+// parents) the first time a file is to be written there. "" when user files
+// are refused, and for writing a file that did not read and could not be
+// moved aside.
 std::string userFilePath(const std::string& name);
 std::string userFilePathForWriting(const std::string& name);
+
+// The text of a user file (see TableFile::readFile). A file that is not
+// there reads as missing. One that is there but does not read (unreadable,
+// too large or damaged) is moved aside whole, to "<name>.damaged" beside it
+// ("<name>.damaged2" and on when that is taken), and the player is told in a
+// message box; when it cannot be moved it is never written over.
+bool readUserFile(const std::string& name, std::string& text);

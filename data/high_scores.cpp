@@ -13,13 +13,18 @@ constexpr int TABLE_ROWS = 10;
 
 TableFile highScoreTable;
 
+void loadHighScores(TableFile& table) {
+    table.clear();
+    std::string text;
+    if (readUserFile(TABLE_FILE_NAME, text)) table.addRecordsFromText(text);
+}
+
 void addHighScoreRecord(const std::string& name, int32_t score) {
     std::string oneLineName = name;
     for (char& c : oneLineName)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
 
-    highScoreTable.clear();
-    highScoreTable.loadTable(userFilePath(TABLE_FILE_NAME));
+    loadHighScores(highScoreTable);
     highScoreTable.addRecordLine(std::string(ADDED_ROW_DATE) + '\t' + oneLineName + '\t' +
                                  ADDED_ROW_TAG + '\t' + std::to_string(score));
     highScoreTable.saveTable(userFilePathForWriting(TABLE_FILE_NAME));
@@ -28,7 +33,7 @@ void addHighScoreRecord(const std::string& name, int32_t score) {
 bool qualifiesForHighScores(int32_t score) {
     if (score == 0) return false;
     TableFile table;
-    table.loadTable(userFilePath(TABLE_FILE_NAME));
+    loadHighScores(table);
     int walked = 0;
     for (auto it = table.records.rbegin(); it != table.records.rend() && walked < TABLE_ROWS;
          ++it, ++walked)

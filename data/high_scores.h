@@ -9,6 +9,10 @@
 // The table the high-score screen shows; reloaded by whoever shows or changes it.
 extern TableFile highScoreTable;
 
+// Empties the table and adds the records of "table.dat" among the user's
+// files (readUserFile: one that does not read is moved aside).
+void loadHighScores(TableFile& table);
+
 // Reloads `highScoreTable` from "table.dat", adds the score under `name`
 // and writes the file back. TAB, CR and LF in the name become spaces.
 void addHighScoreRecord(const std::string& name, int32_t score);

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "app/game_state.h"
-#include "app/user_files.h"
 #include "data/high_scores.h"
 #include "gfx/bitmap_font.h"
 #include "screens/screens.h"
@@ -10,7 +9,6 @@
 namespace {
 
 constexpr int SHOWN_ROWS = 10;
-const char* const TABLE_FILE = "table.dat";
 
 void addRowLabel(UiScreen& screen, const std::string& text, float x, float y, int32_t alignment) {
     screen.addLabel(text, x, y, 0.f, 25.f, 25.f, 0.f, 235.f, 255.f, 255.f, alignment, mainFont);
@@ -33,8 +31,7 @@ void showHighScores() {
         scoreBox.place(600, 170 + 50 * k, 200, 50, 0.9f, 255, 255, 255, 255);
     }
 
-    highScoreTable.clear();
-    highScoreTable.loadTable(userFilePath(TABLE_FILE));
+    loadHighScores(highScoreTable);
     int row = 0;
     for (auto it = highScoreTable.records.rbegin();
          it != highScoreTable.records.rend() && row < SHOWN_ROWS; ++it, ++row) {

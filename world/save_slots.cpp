@@ -18,9 +18,8 @@ bool World::writeSaveFile() {
 }
 
 void World::readSaveFile() {
-    TableFile file;
     std::string text;
-    if (!file.readFile(userFilePath(saveFileName), text) || text.empty()) return;
+    if (!readUserFile(saveFileName, text) || text.empty()) return;
     readSaveFileText(text, saveSlots);
 }
 

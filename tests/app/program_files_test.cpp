@@ -1,11 +1,15 @@
 // Where the program finds its data tree and keeps the files it writes.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "app/data_tree.h"
 #include "app/user_files.h"
+#include "data/table_file.h"
 #include "tests/support/temp_folder.h"
+#include "world/world.h"
 
 namespace {
 
@@ -60,4 +64,33 @@ TEST(UserFiles, TheDataFolderOfTheUserMadeOnFirstWrite) {
     setUserFileFolder("");
     EXPECT_EQ(userFilePath("options.dat"), "options.dat");
     ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(UserFiles, WithoutAnAbsoluteHomeTheAccountsFolderOrNothing) {
+    TempFolder work; // stands for the data tree, the working folder
+    work.enter();
+    const char* home = std::getenv("HOME");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = home ? home : "", savedData = data ? data : "";
+    ::setenv("HOME", "relative/home", 1);
+    ::unsetenv("XDG_DATA_HOME");
+    const passwd* account = ::getpwuid(::getuid());
+    if (account && account->pw_dir[0] == '/')
+        EXPECT_EQ(defaultUserFileFolder(), std::string(account->pw_dir) + "/.local/share/tobrik");
+    else
+        EXPECT_EQ(defaultUserFileFolder(), "");
+    if (!savedHome.empty()) ::setenv("HOME", savedHome.c_str(), 1);
+    if (!savedData.empty()) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+
+    // With no folder at all nothing is read from or written to the working folder.
+    work.write("save.dat", TableFile().encode("1\t"));
+    refuseUserFiles();
+    std::string text;
+    EXPECT_FALSE(readUserFile("save.dat", text));
+    EXPECT_EQ(userFilePathForWriting("options.dat"), "");
+    EXPECT_FALSE(TableFile().writeFile(userFilePathForWriting("options.dat"), "x"));
+    EXPECT_FALSE(world.writeSaveFile());
+    EXPECT_EQ(work.entries(), std::vector<std::string>{"save.dat"});
+    setUserFileFolder("");
+    EXPECT_TRUE(readUserFile("save.dat", text));
 }

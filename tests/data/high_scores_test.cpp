@@ -1,3 +1,4 @@
+#include "app/user_files.h"
 #include "data/high_scores.h"
 #include "tests/data/data_folder_test.h"
 
@@ -64,6 +65,55 @@ TEST(RecordTable, KeepsTenRowsPerNameAndTagInTheFile) {
     expected += "d\tAnn\t2\t5\nd\tBob\t1\t1\n";
     EXPECT_EQ(table.tableText(), expected);
     EXPECT_EQ(table.records.size(), 14u) << "dropped rows stay in memory";
+}
+
+TEST(RecordTable, TheFileHoldsNoMoreRowsThanCanBeRead) {
+    TableFile table;
+    for (int i = 0; i < 3000; ++i)
+        table.addRecordLine("2000-Feb-21\tPlayer number " + std::to_string(i) + "\t1\t" +
+                            std::to_string(100000 + i));
+    const std::string text = table.tableText();
+    EXPECT_LE(table.encode(text).size(), DATA_FILE_MAX_BYTES);
+    EXPECT_EQ(text.rfind("2000-Feb-21\tPlayer number 2999\t1\t102999\n", 0), 0u);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(HighScoresTest, ATableThatDoesNotReadIsKeptAsideAndThePlayerToldOnce) {
+    storeScores(900, 100, 5);
+    std::vector<uint8_t> damaged = bytesOf("table.dat");
+    damaged[3] ^= 1;
+    writeBytes("table.dat", damaged);
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(qualifiesForHighScores(10)); // an empty table takes any score
+    addHighScoreRecord("Zed", 50);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bytesOf("table.dat.damaged"), damaged);
+    EXPECT_EQ(shownRows(), std::vector<std::string>{"Zed 50"});
+    EXPECT_NE(told.find("table.dat.damaged"), std::string::npos) << told;
+    EXPECT_EQ(told.find("table.dat.damaged"), told.rfind("table.dat.damaged")) << "told once";
+
+    // Damaged again: the first kept file stays, the second takes the next name.
+    writeBytes("table.dat", {1, 2, 3});
+    testing::internal::CaptureStderr();
+    addHighScoreRecord("Amy", 70);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bytesOf("table.dat.damaged"), damaged);
+    EXPECT_EQ(bytesOf("table.dat.damaged2"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(HighScoresTest, ATableThatCannotBeMovedAsideIsNeverWrittenOver) {
+    for (int n = 1; n <= 100; ++n)
+        writeBytes("table.dat.damaged" + (n == 1 ? std::string() : std::to_string(n)), {0});
+    writeBytes("table.dat", {1, 2, 3});
+    testing::internal::CaptureStderr();
+    addHighScoreRecord("Zed", 50);
+    addHighScoreRecord("Amy", 70);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bytesOf("table.dat"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
+    EXPECT_EQ(told.find("could not be read"), told.rfind("could not be read")) << "told once";
+    setUserFileFolder(""); // forgets the held file
 }
 
 TEST_F(HighScoresTest, FirstResultAndTheScoreZeroRule) {

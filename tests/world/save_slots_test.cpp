@@ -112,6 +112,31 @@ TEST_F(SaveSlotsTest, DamagedFileChangesNothing) {
     EXPECT_EQ(world.saveSlots[2].level, 8);
 }
 
+TEST_F(SaveSlotsTest, ASaveFileThatDoesNotReadIsKeptBeforeANewOneIsWritten) {
+    for (int i = 0; i < SAVE_SLOT_COUNT; ++i)
+        world.saveSlots[i] = sampleSlot();
+    ASSERT_TRUE(world.writeSaveFile());
+    std::vector<uint8_t> bytes = readBytes("save.dat");
+    bytes[bytes.size() / 2] ^= 0x10; // one bit: the checksum fails
+    writeFile("save.dat", std::string(bytes.begin(), bytes.end()));
+    for (SaveSlot& slot : world.saveSlots)
+        slot = SaveSlot{};
+
+    testing::internal::CaptureStderr();
+    world.readSaveFile();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("save.dat.damaged"), std::string::npos) << told;
+    EXPECT_EQ(readBytes("save.dat.damaged"), bytes);
+    EXPECT_FALSE(std::filesystem::exists("save.dat"));
+
+    EXPECT_TRUE(world.storeSaveSlot(1));
+    EXPECT_EQ(readBytes("save.dat.damaged"), bytes) << "the new file goes beside it";
+    testing::internal::CaptureStderr();
+    world.readSaveFile();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(world.saveSlots[1].level, world.currentLevel + 1);
+}
+
 TEST_F(SaveSlotsTest, AFailedWriteIsReported) {
     // A folder in the file's place cannot be replaced, whoever runs the test.
     writeFile("save.dat/keep", "x");
