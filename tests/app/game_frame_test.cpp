@@ -6,7 +6,9 @@
 #include "app/game_app.h"
 #include "app/game_state.h"
 #include "data/options.h"
+#include "gfx/texture_cache.h"
 #include "platform/gpu/read_back.h"
+#include "screens/screens.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ui_element.h"
@@ -25,6 +27,9 @@ class GameFrame : public ::testing::Test {
     }
     void TearDown() override {
         releaseEverything();
+        // What a menu opened by a frame built: its screens and their images.
+        clearScreens();
+        emptyTextureCaches();
         os::unacquireMouse();
         headless.close();
         resetGameState();

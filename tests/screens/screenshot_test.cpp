@@ -88,6 +88,7 @@ class ScreenshotTest : public ScreensTest {
     }
     void TearDown() override {
         ScreensTest::TearDown();
+        world.freeLevel(); // the level-complete screen's tally models
         mainFont.release();
         if (!previous.empty()) std::filesystem::current_path(previous);
     }
