@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "app/game_state.h"
+#include "app/user_files.h"
 #include "data/options.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/read_back.h"
@@ -12,6 +13,7 @@
 #include "tests/support/app_context_guard.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ui_element.h"
+#include "world/world.h"
 
 namespace {
 
@@ -218,4 +220,21 @@ TEST(Pointer, MovesByTheCountsAndStaysOnTheScreen) {
         EXPECT_EQ(mouseCursor.left, c.toX) << c.dx;
         EXPECT_EQ(mouseCursor.top, c.toY) << c.dy;
     }
+}
+
+TEST_F(GameFrame, TheDeviceResourcesTakeTheOptionsReadAtTheStart) {
+    InFolder data(TOBRIK_GAME_DIR);
+    TempFolder user;
+    setUserFileFolder(user.path());
+    options.brightness = 200;
+    ASSERT_TRUE(saveOptions(userFilePath("options.dat")));
+    // The program read the file at its start; the player's brightness since
+    // then is the one in force.
+    options.brightness = 150;
+    world.currentLevel = 1;
+    ASSERT_EQ(gameApp.createResources(), 0);
+    EXPECT_EQ(options.brightness, 150);
+    EXPECT_EQ(gameApp.brightnessByte, 150);
+    gameApp.destroyResources();
+    setUserFileFolder("");
 }
