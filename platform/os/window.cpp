@@ -124,6 +124,7 @@ static void translate(const SDL_Event& e, std::vector<Message>& out) {
 bool pumpMessages(std::vector<Message>& out) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     bool any = false;
+    keysNewPump();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         any = true;
