@@ -207,6 +207,21 @@ TEST_F(ScreensTest, NameEntryAddsAQualifyingScore) {
     EXPECT_EQ(focusedCaption(highScoresScreen), "Main Menu");
 }
 
+TEST_F(ScreensTest, TheLongestNameThatCanBeTypedFitsTheTablesNameColumn) {
+    world.score = 1234;
+    showEnterName(1);
+    frame();
+    for (int i = 0; i < 60; ++i)
+        os::injectKeyPress('W', true);
+    frame();
+    submitHighScoreName();
+    ASSERT_EQ(highScoresScreen.labels.size(), 2u);
+    const UiLabel& name = *highScoresScreen.labels[0];
+    EXPECT_GT(name.text.size(), 20u);
+    // The name box of the row spans x 150 to 550; the score box starts at 600.
+    EXPECT_LE(name.position.x + mainFont.textWidth(name.text, name.size), 550.f);
+}
+
 TEST_F(ScreensTest, ContinueWithAnEmptyNameStoresAnEmptyName) {
     showEnterName(1); // the dialog is built even when the main menu replaces it
     submitHighScoreName();
