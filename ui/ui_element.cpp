@@ -231,7 +231,11 @@ void UiElement::draw(IDirect3DDevice8* device) {
 
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     setDepthTest(device, TRUE);
-    if (captionLabel && !captionLabel->unplaced) captionLabel->draw(device);
+    if (!captionLabel) return;
+    // A screen drawn before its first update (under a dialog) still shows
+    // its captions.
+    if (captionLabel->unplaced) placeCaption();
+    captionLabel->draw(device);
 }
 
 void UiElement::reloadImages() {
