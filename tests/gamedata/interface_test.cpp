@@ -127,6 +127,17 @@ TEST_F(InterfaceFiles, PicturesHaveTheAlphaTheirDrawingNeeds) {
     }
 }
 
+TEST_F(InterfaceFiles, TheDialogWindowHidesTheScreenBehindItsText) {
+    std::unique_ptr<UiElement> e = load({"win_small.int", UI_KIND_PICTURE});
+    gpu::Image img = decodeGameImage(std::string("int/") + e->idleImages.at(0));
+    // Everything inside the rounded corners.
+    int seeThrough = 0;
+    for (float v = 0.1f; v <= 0.9f; v += 0.01f)
+        for (float u = 0.1f; u <= 0.9f; u += 0.01f)
+            seeThrough += alphaAt(img, u, v) < 255;
+    EXPECT_EQ(seeThrough, 0);
+}
+
 TEST(InterfacePreview, ShowsTheInterfaceArtAndTheMenus) {
     TempFolder folder;
     std::filesystem::path out = folder.path();
