@@ -12,12 +12,12 @@
 #include "gfx/bitmap_font.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/image.h"
+#include "screens/screens.h"
 #include "tests/gamedata/game_files.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/fatal_exit.h"
 #include "tests/support/headless_device.h"
 #include "tests/support/temp_folder.h"
-#include "screens/screens.h"
 #include "ui/ui_element.h"
 
 namespace {

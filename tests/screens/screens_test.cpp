@@ -1,6 +1,8 @@
-#include "tests/screens/screens_test.h"
+#include <cctype>
+
 #include "data/high_scores.h"
 #include "platform/os/web.h"
+#include "tests/screens/screens_test.h"
 
 namespace {
 
@@ -160,6 +162,13 @@ TEST_F(ScreensTest, HelpTextKeepsItsBlanksAndCreditsAreSmaller) {
     showHelpCredits();
     EXPECT_EQ(helpCreditsScreen.labels.back()->size, 20);
     EXPECT_NE(helpCreditsScreen.labels.back()->text.find("zlib"), std::string::npos);
+    // The lines stand 80 units apart: each is a sentence of its own.
+    for (size_t i = 2; i < helpCreditsScreen.labels.size(); ++i) {
+        const std::string& line = helpCreditsScreen.labels[i]->text;
+        ASSERT_FALSE(line.empty());
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line.front()))) << line;
+        EXPECT_EQ(line.back(), '.') << line;
+    }
 }
 
 TEST_F(ScreensTest, HighScoresShowTheTenBestWithTheirFullScores) {
