@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cstdlib>
 
 #include "data/high_scores.h"
 #include "platform/os/web.h"
@@ -278,6 +279,17 @@ TEST_F(ScreensTest, TheMoreGamesAddressComesFromTheRegistryFile) {
                  "https://games.example.org/\n");
     EXPECT_EQ(moreGamesPageAddress(), "https://games.example.org/");
     EXPECT_TRUE(os::isOpenableWebAddress(MORE_GAMES_DEFAULT_ADDRESS));
+}
+
+TEST_F(ScreensTest, MoreGamesSaysSoWhenNoProgramCanOpenThePage) {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (folder.path() + "/nothing-here").c_str(), 1);
+    testing::internal::CaptureStderr();
+    openMoreGamesPage();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(said.find(MORE_GAMES_DEFAULT_ADDRESS), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be opened"), std::string::npos) << said;
 }
 
 TEST_F(ScreensTest, ScreenNumbersAndChain) {
