@@ -52,7 +52,7 @@ void UiElement::loadInterface(const std::string& fileName, int32_t blendMode_, i
     const std::string path = os::joinPath(INTERFACE_FOLDER, fileName);
     TokenReader reader;
     if (!os::isSafeRelativePath(fileName) || !os::fileExists(path) || !reader.open(path))
-        exitOnMissingFile(FatalNotice::Silent, "missing interface file " + path);
+        exitOnMissingFile(FatalNotice::Silent, path);
 
     std::vector<std::string>* current = listFor(startingImageList(kind), *this);
     std::string word;

@@ -135,6 +135,11 @@ bool pumpMessages(std::vector<Message>& out) {
     return any;
 }
 
+std::string videoStartError() {
+    const char* error = SDL_GetError();
+    return error && *error ? error : "no reason given";
+}
+
 void waitForMessage() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WaitEvent(nullptr);
 }
