@@ -21,6 +21,8 @@ void exitOnMissingFile(FatalNotice notice, const std::string& text) {
     }
     switch (notice) {
     case FatalNotice::Silent:
+        // No box, but one line that names the file, as for the other files.
+        std::fprintf(stderr, "tobrik: cannot read %s\n", text.c_str());
         break;
     case FatalNotice::MessageBox:
         os::showMessageBox("Error", text.c_str(), os::MessageIcon::Error);

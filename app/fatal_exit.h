@@ -5,7 +5,7 @@
 
 // How the reason is shown before the process ends.
 enum class FatalNotice {
-    Silent,         // nothing is shown
+    Silent,         // no message box: one line "tobrik: cannot read <text>" on standard error
     MessageBox,     // a message box captioned "Error" (standard error without a display)
     StandardOutput, // the text on standard output, as it stands
 };

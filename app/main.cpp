@@ -13,6 +13,7 @@
 #include "data/options.h"
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"
+#include "platform/os/window.h"
 
 namespace {
 
@@ -50,10 +51,12 @@ int main() {
     // A headless video driver is taken only when asked for (tests, CI); SDL
     // falling back to one means there is no display to show the game on.
     bool headlessAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const std::string noDisplay = "no display: start it in a desktop session (DISPLAY or "
+                                  "WAYLAND_DISPLAY names none that can be reached)";
+    if (!headlessAsked && !os::hasDisplay()) return fail(noDisplay);
     gameApp.direct3d = Direct3DCreate8(120);
-    if (!gameApp.direct3d || (!headlessAsked && !os::hasDisplay()))
-        return fail("no display: start it in a desktop session (DISPLAY or WAYLAND_DISPLAY "
-                    "names none that can be reached)");
+    if (!gameApp.direct3d) return fail("the video system did not start: " + os::videoStartError());
+    if (!headlessAsked && !os::hasDisplay()) return fail(noDisplay);
 
     loadOptions(userFilePath("options.dat"));
     if (FAILED(gameApp.launch())) return 1;

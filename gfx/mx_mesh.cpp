@@ -13,8 +13,9 @@ namespace {
 // The flip-book's list and info files are essential: without them the
 // process ends with exit code 1.
 void openEssential(TokenReader& reader, const std::string& fileName) {
-    if (!os::isSafeRelativePath(fileName) || !reader.open(os::joinPath("mx", fileName)))
-        exitOnMissingFile(FatalNotice::Silent, fileName);
+    const std::string path = os::joinPath("mx", fileName);
+    if (!os::isSafeRelativePath(fileName) || !reader.open(path))
+        exitOnMissingFile(FatalNotice::Silent, path);
 }
 
 } // namespace

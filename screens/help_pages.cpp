@@ -156,8 +156,9 @@ const std::vector<HelpPage>& helpPages() {
          "Credits",
          250,
          200,
-         {{"This program uses SDL2, SDL2_mixer and OpenGL through Mesa,", 100, 460, Ink::Cyan, 20},
-          {"libpng, libjpeg and zlib; its font was drawn with FreeType.", 100, 540, Ink::Cyan, 20}},
+         {{"This program uses SDL2, SDL2_mixer and OpenGL through Mesa.", 100, 460, Ink::Cyan, 20},
+          {"Its pictures load with libpng, libjpeg and zlib; FreeType drew its font.", 100, 540,
+           Ink::Cyan, 20}},
          {}},
     };
     return pages;

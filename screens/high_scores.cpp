@@ -9,9 +9,15 @@
 namespace {
 
 constexpr int SHOWN_ROWS = 10;
+// The table's text size, and the room of a name: from x 200 to 10 short of
+// the right edge of its box (150 + 400).
+constexpr float ROW_TEXT_SIZE = 25;
+constexpr float NAME_X = 200;
+constexpr float NAME_ROOM = 340;
 
 void addRowLabel(UiScreen& screen, const std::string& text, float x, float y, int32_t alignment) {
-    screen.addLabel(text, x, y, 0.f, 25.f, 25.f, 0.f, 235.f, 255.f, 255.f, alignment, mainFont);
+    screen.addLabel(text, x, y, 0.f, ROW_TEXT_SIZE, ROW_TEXT_SIZE, 0.f, 235.f, 255.f, 255.f,
+                    alignment, mainFont);
 }
 
 } // namespace
@@ -36,7 +42,7 @@ void showHighScores() {
     for (auto it = highScoreTable.records.rbegin();
          it != highScoreTable.records.rend() && row < SHOWN_ROWS; ++it, ++row) {
         const float y = static_cast<float>(180 + 50 * row);
-        addRowLabel(screen, it->second.name, 200, y, UI_ALIGN_LEFT);
+        addRowLabel(screen, it->second.name, NAME_X, y, UI_ALIGN_LEFT);
         addRowLabel(screen, std::to_string(it->first), 700, y, UI_ALIGN_CENTRE);
     }
     screen.setFrameHandler(driftBackgroundPanels);
@@ -54,6 +60,9 @@ void showEnterName(int32_t /*reason*/) {
     box.loadInterface("edit.int", UI_BLEND_ALPHA, UI_KIND_TEXT_BOX, 1, 2, 1);
     box.place(300, 375, 400, 50, 0.5f, 255, 255, 255, 255);
     box.focused = 1;
+    // A name that can be typed fits the table's name column.
+    box.limitTextSize = ROW_TEXT_SIZE;
+    box.limitWidth = NAME_ROOM;
     UiScreen::giveFocus(addMenuButton(screen, 370, 500, 238, 57, "Continue", submitHighScoreName));
     screen.parentScreen = &highScoresScreen;
 

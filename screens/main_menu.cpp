@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 #include "app/game_state.h"
+#include "platform/os/message_box.h"
 #include "platform/os/registry.h"
 #include "platform/os/web.h"
 #include "screens/screens.h"
@@ -77,7 +78,9 @@ void openMoreGamesPage() {
     // The game keeps drawing while the browser starts; only http and https
     // addresses are opened, without a shell.
     const std::string address = moreGamesPageAddress();
-    if (os::isOpenableWebAddress(address)) os::openWebAddress(address);
+    if (os::openWebAddress(address)) return;
+    const std::string message = "The page " + address + " could not be opened.";
+    os::showMessageBox(gameApp.windowTitle, message.c_str(), os::MessageIcon::Warning);
 }
 
 void showQuitDialog() {

@@ -52,7 +52,7 @@ void UiElement::loadInterface(const std::string& fileName, int32_t blendMode_, i
     const std::string path = os::joinPath(INTERFACE_FOLDER, fileName);
     TokenReader reader;
     if (!os::isSafeRelativePath(fileName) || !os::fileExists(path) || !reader.open(path))
-        exitOnMissingFile(FatalNotice::Silent, "missing interface file " + path);
+        exitOnMissingFile(FatalNotice::Silent, path);
 
     std::vector<std::string>* current = listFor(startingImageList(kind), *this);
     std::string word;
@@ -231,7 +231,11 @@ void UiElement::draw(IDirect3DDevice8* device) {
 
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     setDepthTest(device, TRUE);
-    if (captionLabel && !captionLabel->unplaced) captionLabel->draw(device);
+    if (!captionLabel) return;
+    // A screen drawn before its first update (under a dialog) still shows
+    // its captions.
+    if (captionLabel->unplaced) placeCaption();
+    captionLabel->draw(device);
 }
 
 void UiElement::reloadImages() {

@@ -25,7 +25,7 @@ class UiLabel {
     Color4 colour;    // drawn now
     Color4 baseColour;
     int32_t alignment = UI_ALIGN_LEFT;
-    uint8_t unplaced = 1; // a caption not yet placed by its element is not drawn
+    uint8_t unplaced = 1; // a caption not yet placed by its element: its draw places it first
     BitmapFont* font = nullptr;
 
     UiLabel() = default;

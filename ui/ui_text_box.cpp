@@ -1,8 +1,11 @@
 #include "ui/ui_text_box.h"
 
+#include <vector>
+
 #include "app/game_app.h"
 #include "app/helpers.h"
 #include "gfx/bitmap_font.h"
+#include "platform/os/keys.h"
 
 namespace {
 
@@ -27,29 +30,56 @@ constexpr PunctuationKey PUNCTUATION_KEYS[] = {
 
 } // namespace
 
+char typedCharacter(int virtualKey, bool shift) {
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return shift ? SHIFTED_DIGITS[virtualKey - '0'] : static_cast<char>(virtualKey);
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return shift ? static_cast<char>(virtualKey) : static_cast<char>(virtualKey - 'A' + 'a');
+    if (virtualKey == ' ') return ' ';
+    for (const PunctuationKey& key : KEYPAD_KEYS)
+        if (key.virtualKey == virtualKey) return shift ? key.shifted : key.plain;
+    for (const PunctuationKey& key : PUNCTUATION_KEYS)
+        if (key.virtualKey == virtualKey) return shift ? key.shifted : key.plain;
+    return 0;
+}
+
 std::string typedCharacters(bool (*isHeld)(int virtualKey)) {
+    // The table's order: digits, letters, space, keypad, punctuation. With one
+    // Shift state for all, its shifted digit and letter rows fold into these.
+    std::vector<int> order;
+    for (int d = '0'; d <= '9'; ++d)
+        order.push_back(d);
+    for (const char* c = LETTER_ORDER; *c; ++c)
+        order.push_back(*c);
+    order.push_back(' ');
+    for (const PunctuationKey& key : KEYPAD_KEYS)
+        order.push_back(key.virtualKey);
+    for (const PunctuationKey& key : PUNCTUATION_KEYS)
+        order.push_back(key.virtualKey);
     const bool shift = isHeld(VK_SHIFT_KEY);
     std::string out;
-    auto digits = [&](bool shifted) {
-        for (int d = 0; d < 10; ++d)
-            if (isHeld('0' + d) && shift == shifted)
-                out += shifted ? SHIFTED_DIGITS[d] : static_cast<char>('0' + d);
-    };
-    auto letters = [&](bool shifted) {
-        for (const char* c = LETTER_ORDER; *c; ++c)
-            if (isHeld(*c) && shift == shifted)
-                out += shifted ? *c : static_cast<char>(*c - 'A' + 'a');
-    };
-    digits(false);
-    letters(false);
-    digits(true);
-    letters(true);
-    if (isHeld(' ')) out += ' ';
-    for (const PunctuationKey& key : KEYPAD_KEYS)
-        if (isHeld(key.virtualKey) && !shift) out += key.plain;
-    for (const PunctuationKey& key : PUNCTUATION_KEYS)
-        if (isHeld(key.virtualKey)) out += shift ? key.shifted : key.plain;
+    for (int virtualKey : order)
+        if (char c = typedCharacter(virtualKey, shift); c && isHeld(virtualKey)) out += c;
     return out;
+}
+
+bool UiTextBox::fits(const std::string& text) const {
+    const float limit = limitWidth > 0 ? limitWidth : width - 2 * margin;
+    return mainFont.textWidth(text, limitTextSize) <= limit;
+}
+
+bool UiTextBox::type(char c) {
+    if (!c || !fits(typedText + c)) return false;
+    typedText += c;
+    repeatDelay = keyRepeatDelay;
+    return true;
+}
+
+bool UiTextBox::erase() {
+    if (typedText.empty()) return false;
+    typedText.pop_back();
+    repeatDelay = keyRepeatDelay;
+    return true;
 }
 
 void UiTextBox::update(int32_t x, int32_t y, float dt, bool released) {
@@ -61,20 +91,20 @@ void UiTextBox::update(int32_t x, int32_t y, float dt, bool released) {
         focused = 1;
     }
     if (repeatDelay > 0) repeatDelay -= dt;
-    if (!focused || repeatDelay > 0) return;
+    if (!focused) return;
 
-    copyText();
-    if (mainFont.textWidth(textBuffer, 20) < width - 2 * margin) {
-        std::string typed = typedCharacters(isKeyDown);
-        if (!typed.empty()) {
-            typedText += typed;
-            repeatDelay = keyRepeatDelay;
-        }
-    }
-    if (isKeyDown(VK_BACK_KEY) && !typedText.empty()) {
-        typedText.pop_back();
-        repeatDelay = keyRepeatDelay;
-    }
+    // Every press types once, in order, however quick the typing.
+    bool typed = false;
+    for (const os::KeyPress& press : os::takeKeyPresses())
+        typed |= press.virtualKey == VK_BACK_KEY
+                     ? erase()
+                     : type(typedCharacter(press.virtualKey, press.shift));
+    if (typed || repeatDelay > 0) return;
+
+    // Keys still held type again once the delay has run out.
+    for (char c : typedCharacters(isKeyDown))
+        type(c);
+    if (isKeyDown(VK_BACK_KEY)) erase();
 }
 
 void UiTextBox::draw(IDirect3DDevice8* device) {

@@ -18,16 +18,30 @@ class UiTextBox : public UiElement {
     float blinkPeriod = 1;
     std::string textBuffer; // the typed line as of the last copyText
     float margin = 30;      // kept free at each side of the text
+    // The typed line, drawn at limitTextSize, stays within limitWidth; 0 is
+    // the box's width less both margins.
+    float limitTextSize = 20;
+    float limitWidth = 0;
 
-    // Called by the screen for each text box. Keys are read as held now:
-    // holding one types it again every 0.15 s.
+    // Called by the screen for each text box. Each key pressed since the last
+    // update types once, in order; a key held types again every 0.15 s.
     void update(int32_t mouseX, int32_t mouseY, float dt, bool released) override;
     void draw(IDirect3DDevice8* device);
     void copyText() { textBuffer = typedText; }
     // The caret shows during the first half of each blink period.
     bool caretShown() const { return focused && blinkTimer > blinkPeriod * 0.5f; }
+
+  private:
+    bool fits(const std::string& text) const;
+    // Appends a character (0 types nothing) when the line keeps its limit.
+    bool type(char c);
+    // Backspace: the last character goes.
+    bool erase();
 };
 
+// The character a key types, with Shift up or down; 0 for a key outside the
+// table.
+char typedCharacter(int virtualKey, bool shift);
 // The characters the held keys type, in the order of the key table; Shift is
 // passed in. Exposed for the text box's key table tests.
 std::string typedCharacters(bool (*isHeld)(int virtualKey));

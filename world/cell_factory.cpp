@@ -150,6 +150,9 @@ void World::createLevelObjects() {
                     factoryRow.make(*this, r, c);
             }
     pairTeleporters(*this);
+}
+
+void World::findLightningBallEnds() {
     for (LightningBall* ball : lightningBalls)
         ball->findEnds();
 }

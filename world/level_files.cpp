@@ -53,8 +53,13 @@ void readStaticModels(ObjectList<LevelObject>& list, const std::string& fileName
     }
 }
 
+// The level files are opened as "cfg//level%d.lev"; the player is shown the
+// path with single slashes.
 [[noreturn]] void refuseLevelGrid(const std::string& fileName) {
-    exitOnMissingFile(FatalNotice::MessageBox, "Error read level file   " + fileName);
+    std::string shown;
+    for (char c : fileName)
+        if (c != '/' || shown.empty() || shown.back() != '/') shown += c;
+    exitOnMissingFile(FatalNotice::MessageBox, "Error read level file   " + shown);
 }
 
 } // namespace

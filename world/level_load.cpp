@@ -128,6 +128,7 @@ void World::loadLevel() {
     rebuildCellGrids();
     placeHero();
     placeMonsters();
+    findLightningBallEnds();
     makeDotHolder();
     buildHud();
     armLevelTimers();

@@ -153,6 +153,9 @@ class World {
     void placeHero();
     void placeMonsters();
     void makeDotHolder();
+    // Once the whole level is built (the hero's, the monsters' and the
+    // teleporters' cells freed): each lightning ball finds its track's ends.
+    void findLightningBallEnds();
 
     // ---- Play ------------------------------------------------------------
     void update(float dt);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "platform/os/keys_internal.h"
 
@@ -69,16 +70,45 @@ bool isVirtualKeyHeldIn(const uint8_t* state, int count, int virtualKey) {
 // Kept from the key events the message pump sees, so that events pushed by a
 // test hold keys exactly as a player's do.
 static Uint8 heldKeys[SDL_NUM_SCANCODES] = {};
+// Keys that went down during the last pump, held or not by now.
+static Uint8 tappedKeys[SDL_NUM_SCANCODES] = {};
+static std::vector<KeyPress> pendingPresses;
+
+// The virtual key of a scancode; 0 for a key the game never reads.
+static int virtualKeyOfScancode(int scancode) {
+    if (scancode == SDL_SCANCODE_0) return '0';
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return '1' + (scancode - SDL_SCANCODE_1);
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return 'A' + (scancode - SDL_SCANCODE_A);
+    for (const KeyEntry& key : KEYS)
+        if (key.first == scancode || (key.second != NONE && key.second == scancode))
+            return key.virtualKey;
+    return 0;
+}
+
+void keysNewPump() {
+    for (Uint8& key : tappedKeys)
+        key = 0;
+    pendingPresses.clear();
+}
 
 void keySawEvent(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
     int scancode = e.key.keysym.scancode;
-    if (scancode > 0 && scancode < SDL_NUM_SCANCODES) heldKeys[scancode] = e.type == SDL_KEYDOWN;
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES) return;
+    const bool down = e.type == SDL_KEYDOWN;
+    heldKeys[scancode] = down;
+    if (!down || e.key.repeat) return;
+    tappedKeys[scancode] = 1;
+    if (int virtualKey = virtualKeyOfScancode(scancode))
+        pendingPresses.push_back({virtualKey, isVirtualKeyHeldIn(heldKeys, SDL_NUM_SCANCODES, 16)});
 }
 
 void releaseAllKeys() {
     for (Uint8& key : heldKeys)
         key = 0;
+    keysNewPump();
 }
 
 void injectKeyState(int virtualKey, bool held) {
@@ -88,7 +118,18 @@ void injectKeyState(int virtualKey, bool held) {
 }
 
 bool isVirtualKeyHeld(int virtualKey) {
-    return isVirtualKeyHeldIn(heldKeys, SDL_NUM_SCANCODES, virtualKey);
+    return isVirtualKeyHeldIn(heldKeys, SDL_NUM_SCANCODES, virtualKey) ||
+           isVirtualKeyHeldIn(tappedKeys, SDL_NUM_SCANCODES, virtualKey);
+}
+
+std::vector<KeyPress> takeKeyPresses() {
+    std::vector<KeyPress> presses;
+    presses.swap(pendingPresses);
+    return presses;
+}
+
+void injectKeyPress(int virtualKey, bool shift) {
+    pendingPresses.push_back({virtualKey, shift});
 }
 
 } // namespace os

@@ -5,6 +5,8 @@
 
 namespace os {
 
+// A message pump begins: the taps and presses of the one before are dropped.
+void keysNewPump();
 // A key went down or up.
 void keySawEvent(const SDL_Event& e);
 // Every key up (the window went away).

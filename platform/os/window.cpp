@@ -124,6 +124,7 @@ static void translate(const SDL_Event& e, std::vector<Message>& out) {
 bool pumpMessages(std::vector<Message>& out) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     bool any = false;
+    keysNewPump();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         any = true;
@@ -132,6 +133,11 @@ bool pumpMessages(std::vector<Message>& out) {
         translate(e, out);
     }
     return any;
+}
+
+std::string videoStartError() {
+    const char* error = SDL_GetError();
+    return error && *error ? error : "no reason given";
 }
 
 void waitForMessage() {

@@ -1,6 +1,7 @@
 // The one game window and its events, as the framework's messages.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -33,5 +34,8 @@ void getClientSize(HWND window, int& width, int& height);
 bool pumpMessages(std::vector<Message>& out);
 // Blocks until an event waits (used while minimised).
 void waitForMessage();
+
+// Why the video system could not start, as SDL tells it (its last error).
+std::string videoStartError();
 
 } // namespace os

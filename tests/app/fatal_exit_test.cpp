@@ -12,6 +12,7 @@
 #include "gfx/mx_mesh.h"
 #include "tests/support/fatal_exit.h"
 #include "tests/support/temp_folder.h"
+#include "ui/ui_element.h"
 
 // Every loader of an essential file ends the process through exitOnMissingFile,
 // with the notice its file asks for.
@@ -28,8 +29,10 @@ TEST(FatalExit, EveryEssentialLoaderEndsThroughTheOneHelper) {
         {"required file", [] { fileExistsOrExit("level9.lev", "Error", "missing", true); },
          FatalNotice::Silent, "level9.lev"},
         {"light file", [] { loadLightsFile("lights1.txt"); }, FatalNotice::Silent, "lights1.txt"},
-        {"flip-book info", [] { MxMesh().load("torch"); }, FatalNotice::Silent, "torch_info.mx"},
-        {"flip-book list", [] { MxMesh().load("lamp"); }, FatalNotice::Silent, "lamp_tex.mx"},
+        {"flip-book info", [] { MxMesh().load("torch"); }, FatalNotice::Silent, "mx/torch_info.mx"},
+        {"flip-book list", [] { MxMesh().load("lamp"); }, FatalNotice::Silent, "mx/lamp_tex.mx"},
+        {"interface file", [] { UiElement().loadInterface("none.int", 1, 0, 2, 2, 2); },
+         FatalNotice::Silent, "int/none.int"},
         {"mesh", [] { Mesh().load("wall.x"); }, FatalNotice::MessageBox,
          "Error read X file   wall.x"},
         {"model", [] { Model("hero.mdl", 0, 0, 0); }, FatalNotice::StandardOutput,
@@ -56,7 +59,8 @@ TEST(FatalExitDeathTest, EndsWithCodeOneAndShowsTheTextAsAsked) {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         exitOnMissingFile(notice, text);
     };
-    EXPECT_EXIT(onStandardError(FatalNotice::Silent, "quiet"), testing::ExitedWithCode(1), "^$");
+    EXPECT_EXIT(onStandardError(FatalNotice::Silent, "int/edit.int"), testing::ExitedWithCode(1),
+                "^tobrik: cannot read int/edit.int\n$");
     EXPECT_EXIT(onStandardError(FatalNotice::StandardOutput, "unable to open x.mdl\n"),
                 testing::ExitedWithCode(1), "^unable to open x.mdl\n$");
     EXPECT_EXIT(onStandardError(FatalNotice::MessageBox, "Error read X file   a.x"),

@@ -19,10 +19,10 @@ TEST(FileHelpers, ExistenceGoesThroughTheResolver) {
     EXPECT_FALSE(fileExistsOrExit("cfg\\level2.lev", "Error", "missing", false));
 }
 
-TEST(FileHelpersDeathTest, AMissingFileEndsTheProcessSilently) {
-    // Nothing is written to standard error: the pattern matches only "".
+TEST(FileHelpersDeathTest, AMissingFileEndsTheProcessWithoutABoxNamingTheFile) {
+    // No message box; one line on standard error.
     EXPECT_EXIT(fileExistsOrExit("no such file.dat", "Error", "Missing file", true),
-                ::testing::ExitedWithCode(1), "^$");
+                ::testing::ExitedWithCode(1), "^tobrik: cannot read no such file.dat\n$");
 }
 
 TEST(Keys, NoKeyIsDownWithoutAKeyboard) {

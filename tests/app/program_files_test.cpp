@@ -33,6 +33,16 @@ TEST(DataTree, WorkingFolderThenProgramFolderThenGameBesideIt) {
     EXPECT_EQ(findDataTree(root / "elsewhere", root / "bin", tried), root / "bin");
 }
 
+TEST(DataTree, AFolderNamedTwiceIsTriedAndNamedOnce) {
+    TempFolder root;
+    std::filesystem::create_directories(root / "bin");
+    std::vector<std::string> tried;
+    EXPECT_EQ(findDataTree(root / "bin", root / "bin", tried), "");
+    EXPECT_EQ(tried, (std::vector<std::string>{root / "bin", root / "bin/game"}));
+    EXPECT_EQ(findDataTree(root / "bin/game/", root / "bin/./", tried), "");
+    EXPECT_EQ(tried, (std::vector<std::string>{root / "bin/game/", root / "bin/./"}));
+}
+
 TEST(DataTree, ATreeMissingAnEssentialFileIsNotTaken) {
     TempFolder root;
     makeTree(root, "work");

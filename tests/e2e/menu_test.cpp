@@ -2,6 +2,8 @@
 // play and the menu, the high-score table and back, Exit and Yes.
 #include <gtest/gtest.h>
 
+#include "app/user_files.h"
+#include "data/high_scores.h"
 #include "screens/screens.h"
 #include "tests/support/game_session.h"
 #include "world/world.h"
@@ -9,6 +11,8 @@
 namespace {
 
 constexpr int VK_ESCAPE_KEY = 27;
+constexpr int VK_RETURN_KEY = 13;
+constexpr int VK_SHIFT_KEY = 16;
 
 class Menus : public ::testing::Test {
   protected:
@@ -76,4 +80,36 @@ TEST_F(Menus, ExitAndYesEndTheGameWithZero) {
     EXPECT_FALSE(game.clickAt(439, 458)) << "Yes ends the loop";
     EXPECT_EQ(gameApp.exitCode(), 0);
     EXPECT_EQ(gameApp.window, nullptr);
+}
+
+TEST_F(Menus, ANameTypedAtANormalPaceIsKeptWholeAndAQuickEnterStoresIt) {
+    world.score = 5000;
+    showEnterName(1);
+    ASSERT_TRUE(game.run(30));
+    ASSERT_EQ(currentScreen, SCREEN_ENTER_NAME);
+    UiTextBox& box = *enterNameScreen.textBoxes.at(0);
+    // A key every 70 ms (four frames), each held for two frames; the capital
+    // with Shift; the last one pressed and let go within a single frame.
+    for (int key : {'A', 'B', 'C', 'D', 'E', 'F'}) {
+        if (key == 'D') game.keyDown(VK_SHIFT_KEY);
+        game.keyDown(key);
+        ASSERT_TRUE(game.run(2));
+        game.keyUp(key);
+        if (key == 'D') game.keyUp(VK_SHIFT_KEY);
+        ASSERT_TRUE(game.run(2));
+    }
+    game.keyDown('G');
+    game.keyUp('G');
+    ASSERT_TRUE(game.run(3));
+    EXPECT_EQ(box.typedText, "abcDefg");
+
+    // Enter tapped between two frames clicks "Continue".
+    game.keyDown(VK_RETURN_KEY);
+    game.keyUp(VK_RETURN_KEY);
+    ASSERT_TRUE(game.run(3));
+    EXPECT_EQ(currentScreen, SCREEN_HIGH_SCORES);
+    highScoreTable.clear();
+    highScoreTable.loadTable(userFilePath("table.dat"));
+    ASSERT_FALSE(highScoreTable.records.empty());
+    EXPECT_EQ(highScoreTable.records.rbegin()->second.name, "abcDefg");
 }

@@ -98,6 +98,12 @@ TEST(Program, WithoutDataOrDisplayItSaysSoInOneLineAndFails) {
     EXPECT_EQ(
         runProgram(program, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", errorText), 1);
     EXPECT_EQ(lastLine(errorText).rfind("tobrik: no display: ", 0), 0u) << errorText;
+
+    // A display, but a video system that does not start: SDL's own reason.
+    EXPECT_EQ(runProgram(program, "env DISPLAY=:0 SDL_VIDEODRIVER=nosuchdriver", errorText), 1);
+    EXPECT_EQ(lastLine(errorText).rfind("tobrik: the video system did not start: ", 0), 0u)
+        << errorText;
+    EXPECT_NE(lastLine(errorText).find("nosuchdriver"), std::string::npos) << errorText;
 }
 
 TEST(StartUp, YesInTheQuitDialogEndsTheLoopWithZero) {

@@ -8,8 +8,11 @@
 #include <map>
 #include <set>
 
+#include "app/game_state.h"
+#include "gfx/bitmap_font.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/image.h"
+#include "screens/screens.h"
 #include "tests/gamedata/game_files.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/fatal_exit.h"
@@ -125,6 +128,68 @@ TEST_F(InterfaceFiles, PicturesHaveTheAlphaTheirDrawingNeeds) {
             EXPECT_GT(alphaAt(img, c.u, c.v), 200u);
         }
     }
+}
+
+TEST_F(InterfaceFiles, TheDialogWindowHidesTheScreenBehindItsText) {
+    std::unique_ptr<UiElement> e = load({"win_small.int", UI_KIND_PICTURE});
+    gpu::Image img = decodeGameImage(std::string("int/") + e->idleImages.at(0));
+    // Everything inside the rounded corners.
+    int seeThrough = 0;
+    for (float v = 0.1f; v <= 0.9f; v += 0.01f)
+        for (float u = 0.1f; u <= 0.9f; u += 0.01f)
+            seeThrough += alphaAt(img, u, v) < 255;
+    EXPECT_EQ(seeThrough, 0);
+}
+
+TEST_F(InterfaceFiles, EverythingOnAHelpPageStandsInsideItsWindow) {
+    // The window of the help frame, in virtual units: where the middle row
+    // and column of the image are solid.
+    std::unique_ptr<UiElement> frame = load({"win_help.int", UI_KIND_PICTURE});
+    gpu::Image img = decodeGameImage(std::string("int/") + frame->idleImages.at(0));
+    auto solid = [&](UINT x, UINT y) { return (img.at(x, y) >> 24) > 200; };
+    UINT top = 0, bottom = img.height - 1, left = 0, right = img.width - 1;
+    while (top < img.height && !solid(img.width / 2, top))
+        ++top;
+    while (bottom > 0 && !solid(img.width / 2, bottom))
+        --bottom;
+    while (left < img.width && !solid(left, img.height / 2))
+        ++left;
+    while (right > 0 && !solid(right, img.height / 2))
+        --right;
+    // Clear of the rim, a few units in.
+    const float border = 6;
+    const float x0 = left * 1000.0f / img.width + border, x1 = right * 1000.0f / img.width - border;
+    const float y0 = top * 750.0f / img.height + border, y1 = bottom * 750.0f / img.height - border;
+
+    mainFont.columns = 16;
+    mainFont.rows = 7;
+    mainFont.loadGlyphWidths("font_size.dat");
+    for (void (*build)() : {showHelpStory, showHelpBonuses1, showHelpBonuses2, showHelpEnemies,
+                            showHelpHowToPlay, showHelpControls, showHelpCredits}) {
+        build();
+        const UiScreen& page = *screenForNumber(currentScreen);
+        SCOPED_TRACE(page.labels.at(0)->text);
+        // The lines and the title; the page label sits on the seal below.
+        for (size_t i = 1; i < page.labels.size(); ++i) {
+            const UiLabel& line = *page.labels[i];
+            EXPECT_GE(line.position.x, x0) << line.text;
+            EXPECT_LE(line.position.x + mainFont.textWidth(line.text, line.size), x1) << line.text;
+            EXPECT_GE(line.position.y, y0) << line.text;
+            EXPECT_LE(line.position.y + line.height, y1) << line.text;
+        }
+        // The pictures follow the buttons.
+        size_t firstPicture = page.elements.size();
+        while (firstPicture > 0 && !dynamic_cast<UiButton*>(page.elements[firstPicture - 1].get()))
+            --firstPicture;
+        for (size_t i = firstPicture; i < page.elements.size(); ++i) {
+            const UiElement& e = *page.elements[i];
+            EXPECT_GE(e.left, x0);
+            EXPECT_LE(e.left + e.width, x1);
+            EXPECT_GE(e.top, y0);
+            EXPECT_LE(e.top + e.height, y1) << "picture " << i - firstPicture;
+        }
+    }
+    mainFont.glyphWidths.assign(mainFont.glyphWidths.size(), 0.0f);
 }
 
 TEST(InterfacePreview, ShowsTheInterfaceArtAndTheMenus) {

@@ -108,14 +108,18 @@ class Walker {
             for (int c = 0; c < g.columns; ++c)
                 if (isTeleporter(g.at(r, c))) teleporters_[g.at(r, c)] = {r, c};
     }
-    std::vector<std::pair<int, int>> steps(std::pair<int, int> from) const {
+    // The cells one step away, in the order of the hero's keys: left, right,
+    // down, up. With `teleport` unset a teleporter is plain floor.
+    std::vector<std::pair<int, int>> steps(std::pair<int, int> from, bool teleport = true) const {
         std::vector<std::pair<int, int>> out;
-        const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        const int d[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& s : d) {
             int r = from.first + s[0], c = from.second + s[1];
             if (!g_.inside(r, c)) continue;
             int code = g_.at(r, c);
-            if (isTeleporter(code)) {
+            if (isTeleporter(code) && !teleport) {
+                out.push_back({r, c});
+            } else if (isTeleporter(code)) {
                 auto p = teleporters_.find(partnerCode(code));
                 if (p != teleporters_.end()) out.push_back(p->second);
             } else if (code == 0) {
@@ -142,9 +146,11 @@ class Walker {
     std::map<int, std::pair<int, int>> teleporters_;
 };
 
-// Cells walked by a greedy tour that always heads for the nearest dot left,
-// eating every dot on its way; -1 when a dot cannot be reached.
-int greedyTour(const Loaded& l) {
+// Steps of a greedy walk from the hero's start that always heads for the
+// nearest dot left by grid steps (the first met breadth first, neighbours in
+// the order of the hero's keys), over floor only: teleporters are walked as
+// floor. -1 when a dot cannot be reached.
+int greedyWalk(const Loaded& l) {
     Walker walker(l.grid);
     std::set<std::pair<int, int>> left = l.dots;
     auto at = l.hero;
@@ -158,7 +164,7 @@ int greedyTour(const Loaded& l) {
         while (!queue.empty() && goal.first < 0) {
             auto cell = queue.front();
             queue.pop_front();
-            for (auto next : walker.steps(cell))
+            for (auto next : walker.steps(cell, false))
                 if (came.emplace(next, cell).second) {
                     if (left.count(next)) {
                         goal = next;
@@ -309,7 +315,8 @@ TEST(Levels, GridsKeepTheRulesOfTheCellCodes) {
             heroes += code >= 96 && code <= 99;
             if (isTeleporter(code)) ++teleporters[code];
             EXPECT_FALSE(code >= 87 && code <= 89) << "monster kinds above 6 have no tuning";
-            EXPECT_EQ(code == 90, n == LEVEL_COUNT && code == 90) << "the boss lives on the last level";
+            EXPECT_EQ(code == 90, n == LEVEL_COUNT && code == 90)
+                << "the boss lives on the last level";
         }
         EXPECT_EQ(heroes, 1);
         EXPECT_EQ(std::count(g.codes.begin(), g.codes.end(), 90), n == LEVEL_COUNT ? 1 : 0);
@@ -367,9 +374,9 @@ TEST(Levels, EveryDotCanBeReachedAndEatenWellWithinTheHardestClock) {
         auto reached = Walker(l.grid).paths(l.hero);
         for (const auto& dot : l.dots)
             EXPECT_TRUE(reached.count(dot)) << "dot at " << dot.first << ", " << dot.second;
-        int walked = greedyTour(l);
+        int walked = greedyWalk(l);
         EXPECT_GE(walked, 0);
-        EXPECT_LE(walked, allowedCells);
+        EXPECT_LE(walked, allowedCells) << walked / 3.0 << " s of walking";
     }
 }
 

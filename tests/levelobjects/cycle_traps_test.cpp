@@ -72,10 +72,11 @@ TEST_F(CycleTrapsTest, ThornsRiseAndSinkWithTheirCycle) {
     EXPECT_EQ(thorns.cellCode, 54);
     EXPECT_EQ(world.cellCodes[2][2], 0);
     EXPECT_EQ(thorns.timers.front().period, 5);
-    EXPECT_EQ(thorns.frame.position.y, -11); // they start sunk
+    EXPECT_EQ(thorns.frame.position.y, 0); // they start raised
 
-    // Deadly from 0.18 s after the rise starts (r = 2 s) until 0.04 s after
-    // the sinking starts (r = 1 s).
+    // Once sunk: deadly from 0.18 s after the rise starts (r = 2 s) until
+    // 0.04 s after the sinking starts (r = 1 s).
+    thorns.frame.position.y = -11;
     setPhase(thorns, 5);
     float deadlyFrom = -1, deadlyUntil = -1;
     bool wasDeadly = false;
@@ -93,14 +94,20 @@ TEST_F(CycleTrapsTest, ThornsRiseAndSinkWithTheirCycle) {
     EXPECT_EQ(thorns.meshes[Thorns::BASE_MESH].frame.position.y, 0); // the base stays down
 }
 
-TEST_F(CycleTrapsTest, ThornsKillFromMinusTwoUpAndNotInTheFirstFrame) {
+TEST_F(CycleTrapsTest, ThornsStartRaisedButSunkWhereTheyReachTheHerosStart) {
+    world.speedTable[32] = 5;
+    // The hero starts beside the left thorns; the right ones are a cell further.
+    build({"#######", "#.....#", "#t@.t.#", "#.....#", "#######"}, {{'t', 54}, {'@', 98}});
+    const auto thorns = all<Thorns>();
+    ASSERT_EQ(thorns.size(), 2u);
+    EXPECT_EQ(thorns[0]->frame.position.y, -11);
+    EXPECT_EQ(thorns[1]->frame.position.y, 0);
+}
+
+TEST_F(CycleTrapsTest, ThornsKillFromMinusTwoUp) {
     world.speedTable[32] = 5;
     buildAround(54);
     Thorns& thorns = *first<Thorns>();
-    putHeroOnCell(2, 2);
-    step(); // whatever the start phase, sunk thorns cannot reach the hero at once
-    EXPECT_EQ(world.lives, 3);
-
     for (auto [height, dies] : {std::pair{-2.01f, false}, {-2.0f, true}}) {
         putHeroOnCell(2, 2);
         world.lives = 3;

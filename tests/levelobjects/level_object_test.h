@@ -26,8 +26,8 @@ class LevelObjectTest : public ActorTest {
     }
 
     // The grid of buildTestLevel; each mark in `codes` gets its code, then
-    // the factory runs, the dots are laid and the cell layers rebuilt, in the
-    // loader's order.
+    // the factory runs, the dots are laid, the cell layers rebuilt and the
+    // lightning balls' ends found, in the loader's order.
     TestLevel build(const std::vector<std::string>& lines, const std::map<char, int>& codes) {
         TestLevel level = buildTestLevel(lines);
         for (const TestMark& m : level.marks) {
@@ -38,6 +38,7 @@ class LevelObjectTest : public ActorTest {
         world.initDots();
         world.countDots();
         world.rebuildCellGrids();
+        world.findLightningBallEnds();
         return level;
     }
 

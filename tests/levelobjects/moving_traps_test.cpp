@@ -132,6 +132,39 @@ TEST_F(MovingTrapsTest, ALightningBallRunsOverWalkwaysBetweenItsEndsWithTrailsTo
     EXPECT_EQ(world.lives, 2);
 }
 
+TEST_F(MovingTrapsTest, AHeroBulletAtTheEndOfABallsRunHitsWhatStandsThereNeverTheBall) {
+    // The run ends at a glue cannon (made before the ball, so the ball comes
+    // later in the list), or at a block.
+    for (const char* end : {"glue cannon", "block"}) {
+        SCOPED_TRACE(end);
+        const bool cannon = end[0] == 'g';
+        build({"#", cannon ? "g" : "B", ".", "l", ".", "#"}, {{'l', 33}, {'g', 72}});
+        hero().frame.position.set(1000, 0, 1000);
+        LightningBall& ball = *first<LightningBall>();
+        const Vec3 endCell = world.cellToWorld(1, 0);
+        LevelObject* target = cannon ? static_cast<LevelObject*>(first<GlueGun>()) : nullptr;
+        if (!cannon) {
+            target = world.blockModels.emplace();
+            target->show();
+            target->row = 1;
+            target->column = 0;
+            target->life = 2;
+            target->frame.position = endCell;
+        }
+        const float life = target->life;
+        // As the ball turns it pokes into the end cell for a frame; a bullet
+        // arrives there in that frame.
+        ball.frame.position = endCell + Vec3(4.5f, 5, 0);
+        heroBullet(endCell + Vec3(0, 5, 0), {-1, 0, 0});
+        step();
+        EXPECT_EQ(target->life, life - 1);
+        EXPECT_EQ(world.cellCodes[1][0], cannon ? 72 : 2) << "still stands";
+        EXPECT_EQ(first<LightningBall>(), &ball);
+        EXPECT_EQ(world.lightningBalls, std::vector<LightningBall*>{&ball});
+        world.freeLevel();
+    }
+}
+
 TEST_F(MovingTrapsTest, ABallTrackToTheGridsEdgeEndsJustBeyondIt) {
     build({"....l..."}, {{'l', 34}});
     LightningBall& ball = *first<LightningBall>();

@@ -105,9 +105,10 @@ TEST_F(TeleporterTest, TheGlowsBreatheBetweenOneAndAHalfAndThree) {
     EXPECT_NEAR(hi, 3.0f, 0.02f);
 }
 
-// A box burst by hero bullets blows: 5 x 5 cells of flames, blocks gone,
-// monsters hurt, the hero killed within two cells, a box nearby lit.
-TEST_F(ExplosiveBoxTest, ABoxBurstByBulletsBlowsTheCellsRoundIt) {
+// A box burst by hero bullets lights its fuse and blows about a second
+// later: 5 x 5 cells of flames, blocks gone, monsters hurt, the hero killed
+// within two cells, a box nearby lit.
+TEST_F(ExplosiveBoxTest, ABoxBurstByBulletsBlowsTheCellsRoundItASecondLater) {
     for (auto [heroRow, dies] : {std::pair{5, true}, {6, false}}) {
         SCOPED_TRACE(heroRow);
         restartWorld();
@@ -125,16 +126,24 @@ TEST_F(ExplosiveBoxTest, ABoxBurstByBulletsBlowsTheCellsRoundIt) {
         EXPECT_EQ(world.cellCodes[3][4], 4);
         putHeroOnCell(heroRow, 4);
 
-        for (int shot = 0; shot < 2; ++shot) {
+        // Two shots (0.3 s each) light the fuse; nothing blows yet, and a
+        // third shot at the burning box does not put its blast off.
+        for (int shot = 0; shot < 3; ++shot) {
             heroBullet(world.cellToWorld(3, 2) + Vec3(0, 5, 0), {0, 0, 1});
             steps(15);
+            if (shot != 1) continue;
+            EXPECT_TRUE(boxes[0]->isActive());
+            EXPECT_GT(boxes[0]->timers.front().remaining, 100);
+            EXPECT_EQ(world.cellCodes[3][4], 4);
+            EXPECT_EQ(world.lives, 3);
         }
+        steps(45); // 1.2 s after the fuse was lit
+        EXPECT_FALSE(boxes[0]->isActive());
         EXPECT_EQ(world.lives, dies ? 2 : 3);
         EXPECT_EQ(world.cellCodes[3][4], 0);
         EXPECT_EQ(world.cellCodes[2][2], 0); // the block's cell
         EXPECT_EQ(monster.hitPoints, monsterHitPoints - 10);
-        ASSERT_EQ(all<ExplosiveBox>().size(), 1u); // the burst box is gone
-        ExplosiveBox& lit = *all<ExplosiveBox>().front();
+        ExplosiveBox& lit = *boxes[1];
         EXPECT_TRUE(lit.isActive());
         EXPECT_GT(lit.timers.front().remaining, 100);
         steps(60); // it blows about a second later, once

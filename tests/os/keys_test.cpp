@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/os/keys.h"
+#include "platform/os/window.h"
 
 TEST(KeyTable, MapsVirtualKeysToScancodes) {
     struct Case {
@@ -64,4 +65,63 @@ TEST(KeyTable, EitherKeyOfAPairCounts) {
 TEST(KeyTable, NothingIsHeldWithoutAKeyboard) {
     for (int vk = 0; vk < 256; ++vk)
         EXPECT_FALSE(os::isVirtualKeyHeld(vk)) << vk;
+}
+
+namespace {
+
+void pushKey(Uint32 type, SDL_Scancode scancode, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    SDL_PushEvent(&e);
+}
+
+void pump() {
+    std::vector<os::Message> messages;
+    os::pumpMessages(messages);
+}
+
+} // namespace
+
+// Through SDL's own queue, as the message pump meets a player's keys.
+TEST(PumpedKeys, ATapBetweenTwoPumpsReadsAsHeldUntilTheNextAndPressesComeInOrderOnce) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    pump();
+    // Enter goes down and up within one frame.
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    pushKey(SDL_KEYUP, SDL_SCANCODE_RETURN);
+    pump();
+    EXPECT_TRUE(os::isVirtualKeyHeld(13));
+    EXPECT_TRUE(os::isVirtualKeyHeld(13)) << "every read until the next pump";
+    pump();
+    EXPECT_FALSE(os::isVirtualKeyHeld(13));
+
+    // b, Shift+c, the keyboard's own repeat of c, and a key the game never reads.
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_B);
+    pushKey(SDL_KEYUP, SDL_SCANCODE_B);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_C);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_C, true);
+    pushKey(SDL_KEYUP, SDL_SCANCODE_C);
+    pushKey(SDL_KEYUP, SDL_SCANCODE_LSHIFT);
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_F12);
+    pump();
+    std::vector<os::KeyPress> presses = os::takeKeyPresses();
+    ASSERT_EQ(presses.size(), 3u) << "b, Shift, c";
+    EXPECT_EQ(presses[0].virtualKey, 'B');
+    EXPECT_FALSE(presses[0].shift);
+    EXPECT_EQ(presses[1].virtualKey, 16);
+    EXPECT_EQ(presses[2].virtualKey, 'C');
+    EXPECT_TRUE(presses[2].shift);
+    EXPECT_TRUE(os::takeKeyPresses().empty()) << "given out once";
+
+    // Presses nobody took go with the next pump.
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
+    pump();
+    pushKey(SDL_KEYUP, SDL_SCANCODE_D);
+    pump();
+    EXPECT_TRUE(os::takeKeyPresses().empty());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -1,6 +1,9 @@
-#include "tests/screens/screens_test.h"
+#include <cctype>
+#include <cstdlib>
+
 #include "data/high_scores.h"
 #include "platform/os/web.h"
+#include "tests/screens/screens_test.h"
 
 namespace {
 
@@ -160,6 +163,13 @@ TEST_F(ScreensTest, HelpTextKeepsItsBlanksAndCreditsAreSmaller) {
     showHelpCredits();
     EXPECT_EQ(helpCreditsScreen.labels.back()->size, 20);
     EXPECT_NE(helpCreditsScreen.labels.back()->text.find("zlib"), std::string::npos);
+    // The lines stand 80 units apart: each is a sentence of its own.
+    for (size_t i = 2; i < helpCreditsScreen.labels.size(); ++i) {
+        const std::string& line = helpCreditsScreen.labels[i]->text;
+        ASSERT_FALSE(line.empty());
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line.front()))) << line;
+        EXPECT_EQ(line.back(), '.') << line;
+    }
 }
 
 TEST_F(ScreensTest, HighScoresShowTheTenBestWithTheirFullScores) {
@@ -205,6 +215,21 @@ TEST_F(ScreensTest, NameEntryAddsAQualifyingScore) {
     EXPECT_EQ(highScoresScreen.labels[0]->text, "t");
     EXPECT_EQ(highScoresScreen.labels[1]->text, "1234");
     EXPECT_EQ(focusedCaption(highScoresScreen), "Main Menu");
+}
+
+TEST_F(ScreensTest, TheLongestNameThatCanBeTypedFitsTheTablesNameColumn) {
+    world.score = 1234;
+    showEnterName(1);
+    frame();
+    for (int i = 0; i < 60; ++i)
+        os::injectKeyPress('W', true);
+    frame();
+    submitHighScoreName();
+    ASSERT_EQ(highScoresScreen.labels.size(), 2u);
+    const UiLabel& name = *highScoresScreen.labels[0];
+    EXPECT_GT(name.text.size(), 20u);
+    // The name box of the row spans x 150 to 550; the score box starts at 600.
+    EXPECT_LE(name.position.x + mainFont.textWidth(name.text, name.size), 550.f);
 }
 
 TEST_F(ScreensTest, ContinueWithAnEmptyNameStoresAnEmptyName) {
@@ -254,6 +279,17 @@ TEST_F(ScreensTest, TheMoreGamesAddressComesFromTheRegistryFile) {
                  "https://games.example.org/\n");
     EXPECT_EQ(moreGamesPageAddress(), "https://games.example.org/");
     EXPECT_TRUE(os::isOpenableWebAddress(MORE_GAMES_DEFAULT_ADDRESS));
+}
+
+TEST_F(ScreensTest, MoreGamesSaysSoWhenNoProgramCanOpenThePage) {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (folder.path() + "/nothing-here").c_str(), 1);
+    testing::internal::CaptureStderr();
+    openMoreGamesPage();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(said.find(MORE_GAMES_DEFAULT_ADDRESS), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be opened"), std::string::npos) << said;
 }
 
 TEST_F(ScreensTest, ScreenNumbersAndChain) {

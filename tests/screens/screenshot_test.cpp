@@ -175,6 +175,20 @@ TEST_F(ScreenshotTest, EveryMenuScreenDrawsWithItsCaptions) {
         EXPECT_NE(interfaceTextureCache.texture(slot), nullptr) << "image " << slot;
 }
 
+TEST_F(ScreenshotTest, TheScreenUnderADialogShowsItsCaptionsThoughNeverUpdated) {
+    world.score = 1234;
+    showEnterName(1);
+    frame();
+    frame();
+    ASSERT_EQ(currentScreen, SCREEN_ENTER_NAME);
+    UiElement& mainMenu = *button(highScoresScreen, "Main Menu");
+    const std::vector<uint32_t> shown = drawScreen(device, enterNameScreen);
+    mainMenu.captionLabel->visible = 0;
+    const std::vector<uint32_t> bare = drawScreen(device, enterNameScreen);
+    mainMenu.captionLabel->visible = 1;
+    EXPECT_GT(differingPixels(shown, bare, mainMenu), 20);
+}
+
 TEST_F(ScreenshotTest, LabelsAlignOnTheirAnchor) {
     const int anchor = 500 * SHOT_WIDTH / 1000; // x 500 in pixels
     struct Case {

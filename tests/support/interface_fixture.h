@@ -24,6 +24,7 @@ class HeldKeys {
         for (int key : pressed_)
             os::injectKeyState(key, false);
         pressed_.clear();
+        os::takeKeyPresses(); // presses a test left untaken
     }
 
   private:

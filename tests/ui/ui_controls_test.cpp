@@ -80,6 +80,29 @@ TEST_F(UiTest, TextBoxRepeatsEveryFifteenHundredthsAndStopsAtItsWidth) {
     EXPECT_EQ(box.typedText, "") << "Backspace on an empty box";
 }
 
+TEST_F(UiTest, TextBoxTypesEveryPressOnceInOrderAndKeepsItsLimit) {
+    UiTextBox box;
+    box.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);
+    box.place(300, 375, 400, 50, 0.5f, 255, 255, 255, 255);
+    box.focused = 1;
+    // A slow frame brings five presses: each types once, Backspace in its place.
+    for (auto [key, shift] :
+         {std::pair{'A', false}, {'B', true}, {8, false}, {'1', true}, {'C', false}})
+        os::injectKeyPress(key, shift);
+    box.update(0, 0, 0.3f, false);
+    EXPECT_EQ(box.typedText, "a!c");
+    box.update(0, 0, 0.3f, false);
+    EXPECT_EQ(box.typedText, "a!c") << "taken once; nothing is held";
+
+    // Limited to 60 units at size 30 (15 a character here): four characters.
+    box.limitTextSize = 30;
+    box.limitWidth = 60;
+    for (int i = 0; i < 3; ++i)
+        os::injectKeyPress('X');
+    box.update(0, 0, 0.01f, false);
+    EXPECT_EQ(box.typedText, "a!cx");
+}
+
 TEST_F(UiTest, TextBoxClickFocusesAndCaretBlinks) {
     UiTextBox box;
     box.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);

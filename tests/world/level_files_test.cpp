@@ -31,7 +31,8 @@ TEST_F(LevelFilesTest, DamagedOrMissingGridIsRefusedAndNamed) {
             world.readLevelGrid("cfg//level1.lev");
             ADD_FAILURE() << "accepted: " << text;
         } catch (const FatalExit& e) {
-            EXPECT_NE(e.text.find("cfg//level1.lev"), std::string::npos);
+            // The file named as a path, with one slash.
+            EXPECT_EQ(e.text, "Error read level file   cfg/level1.lev");
             EXPECT_EQ(e.notice, FatalNotice::MessageBox);
         }
     }

@@ -8,6 +8,7 @@
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/boss_and_rolling_bomb.h"
 #include "world/objects/hero.h"
+#include "world/objects/moving_traps.h"
 
 namespace {
 
@@ -82,6 +83,18 @@ TEST_F(LevelLoadTest, SmallLevelIsBuiltInTheLoadersOrder) {
     EXPECT_EQ(camera.position, Vec3(0, 0, 0));
     EXPECT_EQ(gameApp.frameTime, 0.02f);
     EXPECT_TRUE(world.transparentWalls.empty());
+}
+
+TEST_F(LevelLoadTest, ALightningBallsTrackRunsOverTheCellsFreedWhenTheLevelIsBuilt) {
+    // Down column 0: the ball, the hero's start, a monster's, a teleporter
+    // (its partner beside it), then a wall.
+    writeLevelGrid(1, {{1, 1}, {33, 1}, {0, 1}, {99, 1}, {80, 1}, {11, 12}, {0, 1}, {1, 1}});
+    world.loadLevel();
+    ASSERT_EQ(world.lightningBalls.size(), 1u);
+    const LightningBall& ball = *world.lightningBalls.front();
+    EXPECT_EQ(ball.endA, world.cellToWorld(7, 0) + Vec3(1, 0, 0));
+    EXPECT_EQ(ball.endB, world.cellToWorld(0, 0) - Vec3(1, 0, 0));
+    EXPECT_EQ(ball.overlaySprites.at(0)->frame.position.x, ball.endA.x);
 }
 
 TEST_F(LevelLoadTest, LoadArmsTheSharedTimers) {

@@ -355,7 +355,8 @@ Image pointerImage() {
 
 Image dialogWindow() {
     Image img(512, 512, cyan(0));
-    glassPanel(img, 4, 4, 508, 508, 44, cyan(), 0.92f);
+    // Opaque: nothing of the screen behind shows through the dialog's text.
+    glassPanel(img, 4, 4, 508, 508, 44, cyan(), 1.0f);
     // An inner line and bolts in the corners.
     Image frame(512, 512, cyan(0));
     fillRect(frame, 18, 18, 494, 494, solid(cyan(0.45f)), 32);

@@ -174,7 +174,8 @@ Image mainMenuTop(const ArtShelf& shelf) {
 // The help pages' panel: a large window with a seal for the page number.
 Image helpFrame() {
     Image img = clearScreen();
-    Box p = px(50, 70, 900, 570);
+    // Tall enough for the lowest line and picture of a page (down to y 640).
+    Box p = px(50, 62, 900, 588);
     glassPanel(img, p.x0, p.y0, p.x1, p.y1, 30, cyan());
     // Maze corners in the panel's corners; the pages set their titles and
     // lines at heights of their own, so the middle stays plain.

@@ -278,9 +278,9 @@ const MapSource kMaps[] = {
 )"},
     {12, "Doors", R"(
 #############################
-#@..#...#.............#...#.#
-#D#.#.#.#.#.###.#######.#.#d#
-#...#.#.#...#...........#...#
+#@..#####.......#######...#.#
+#D#.#.###.#.###.#######.#.#d#
+#...#.###...#...........#...#
 #.###.###.###.#######.#######
 #.#.........#.......#.......#
 #.#.#######.#.#########.###.#
@@ -324,11 +324,11 @@ const MapSource kMaps[] = {
 )"},
     {14, "Turning cannons", R"(
 #################################
-#@......#1..............WWWW#...#
-#.###.#.###.#.#####.#.#.WWWW###.#
-#...#..e#.#.#.#...#.#...WW#...#.#
-###.#.#.#.###.#.#.#.#|#.WWWW#.#.#
-#...#.#....e#S#.G.#.#|#...WW#...#
+#@......#1..............WWWW#####
+#.###.#.#####.#####.#.#.WWWW#####
+#...#..e#####.#...#.#...WW#######
+###.#.#.#####.#.#.#.#|#.WWWW#####
+#...#.#....e#S#.G.#.#|#.##WW#####
 #.###.###.###.#.#.#.#.#.#######.#
 #.#.-.......#.#...#.#.......#.#.#
 #.#.###.###.#.#.###.#########.#.#
@@ -515,11 +515,11 @@ const MapSource kMaps[] = {
 )"},
     {21, "Glue cannons", R"(
 ###############################################
-#@....WW#.............WW#.WW#.........WWWWWWWW#
-#WWWW.WW#.WW#.WWWWWW#.WW#.WW#.WW#.WW#.WWWWWWWW#
-#WWWW.WW#.WW#.WWWWWW#.WW#.WW#.WW#.WW#.WWWWWWWW#
-##WW#.WW#.WW#.WW#####cWW#.WW#.WW#.WW#.WWWWWWWW#
-#1WW#.WW#.WW#3WW#.........WW#5WW#.WW#.....WWWW#
+#@....WW#.............WW##WW#.........WWWWWWWW#
+#WWWW.WW#.WW#.WWWWWW#.WW##WW#.WW#.WW#.WWWWWWWW#
+#WWWW.WW#.WW#.WWWWWW#.WW##WW#.WW#.WW#.WWWWWWWW#
+##WW#.WW#.WW#.WW#####cWW##WW#.WW#.WW#.WWWWWWWW#
+#1WW#.WW#.WW#3WW#####...##WW#5WW#.WW#.....WWWW#
 #.WW#.WW#eWWWWWWWWWW#.WWWWWWWWWW#.WWWWWW#.WWWW#
 #.WW#.WW#.WWWWWWWWWW#.WWWWWWWWWW#.WWWWWW#.WWWW#
 #.WW#.WW#.WW#########.####WW#####.#######.WWWW#
@@ -1002,9 +1002,9 @@ const MapSource kMaps[] = {
 #.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#.WWWWWWWWWWWWWWWWWWWW#
 #.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#.WWWWWWWWWWWWWWWWWWWW#
 #.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#.WWWWWWWWWWWWWWWWWWWW#
-#.WWWWWWWWWW#.WWWWWWWWWW#.......sg....WWWWWWWWWWWWWWWWWWWW#
-#.WWWWWWWWWW#.WWWWWWWWWW#.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#
-#.WWWWWWWWWW#.WWWWWWWWWW#.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#
+#.WWWWWWWWWW##WWWWWWWWWW#.......sg....WWWWWWWWWWWWWWWWWWWW#
+#.WWWWWWWWWW##WWWWWWWWWW#.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#
+#.WWWWWWWWWW##WWWWWWWWWW#.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#
 #.WWWWWWWWWW#fWWWWWWWWWW#.WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#
 #.WWWWWWWWWW#.#WWWWWW#....WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW#
 #.WWWWWWWWWW#.JWWWWWW#....WWWW########WWWWWWWWWWWWWWWWWWWW#
@@ -1020,7 +1020,7 @@ const MapSource kMaps[] = {
 #WWWWWWWWWWWW.WWWWWWWWWW#.WWWW#.WWWW#.WWWW#.WWWWWWWWWWWWWW#
 #WWWWWWWWWWWWeWWWWWWWWWW#.WWWW#.WWWW#+WWWW#.WWWWWWWWWWWWWW#
 #WWWWWW######.#WWWW#WWWW#.WWWW#.WWWW#.WWWW#.WWWWWWWWWWWWWW#
-#WWWWWW.......{WWWWdWWWW#.WWWW#.WWWW#.WWWW#.WWWWWWWWWWWWWW#
+#WWWWWW######.{WWWWdWWWW#.WWWW#.WWWW#.WWWW#.WWWWWWWWWWWWWW#
 #WWWWWWWWWWWWWWWWWW.WWWW#.WWWW#.WWWW#.WWWW#.WWWWWWWWWWWWWW#
 #WWWWWWWWWWWWWWWWWW.WWWW#.WWWW#.WWWW#.WWWW#.WWWWWWWWWWWWWW#
 #WWWWWWWWWWWWWWWWWW.WWWW#.WWWW#.WWWW#YWWWW#.WWWWWWWWWWWWWW#

@@ -40,6 +40,20 @@ bool isDamageableCode(int code) {
            (code >= GLUE_GUN_FIRST && code <= GLUE_GUN_LAST);
 }
 
+// The last level object on the cell that bullets burst (a box or a cannon of
+// either kind), NO_INDEX when none: a lightning ball or trap passing over the
+// cell is never the one hit.
+int32_t burstableObjectIndexAt(int32_t row, int32_t column) {
+    int32_t found = NO_INDEX;
+    for (size_t i = 0; i < world.levelObjects.size(); ++i) {
+        const LevelObject& object = *world.levelObjects[i];
+        if (object.row == row && object.column == column &&
+            (object.kind == KIND_EXPLOSIVE_BOX || object.kind == KIND_GUN))
+            found = static_cast<int32_t>(i);
+    }
+    return found;
+}
+
 float drift() {
     return (randomInt(0, 100) - 50) * 0.1f;
 }
@@ -197,7 +211,7 @@ void Bullet::hitWall() {
 // A hero bullet in a cell of a block, box or cannon: both the level object
 // and the block there lose life; when either bursts, both go.
 void Bullet::burstCell() {
-    const int32_t objectIndex = world.levelObjectIndexAt(row, column);
+    const int32_t objectIndex = burstableObjectIndexAt(row, column);
     const int32_t blockIndex = world.blockIndexAt(row, column);
     bool destroyed = false;
     Vec3 blastAt;
@@ -214,6 +228,13 @@ void Bullet::burstCell() {
         blastAt = block.frame.position;
     }
     if (!destroyed) return;
+    // A box lights its fuse, as one caught in a blast does: who shot it has
+    // about a second to step away.
+    if (objectIndex != NO_INDEX)
+        if (auto* box = dynamic_cast<ExplosiveBox*>(world.levelObjects[objectIndex])) {
+            box->lightFuse();
+            return;
+        }
 
     playGameSound("explodeblock.wav");
     for (int i = 0; i < 3; ++i) {
@@ -230,7 +251,6 @@ void Bullet::burstCell() {
     if (objectIndex != NO_INDEX) {
         LevelObject* object = world.levelObjects[objectIndex];
         if (object->kind == KIND_GUN) world.score += 100;
-        if (auto* box = dynamic_cast<ExplosiveBox*>(object)) box->blast();
         world.removeLevelObject(objectIndex);
     }
     if (blockIndex != NO_INDEX) world.removeBlock(blockIndex);

@@ -80,6 +80,21 @@ bool applyTrapKillRule(int32_t row, int32_t column, float radius, bool dangerous
 
 // ---- Thorns ------------------------------------------------------------
 
+namespace {
+
+constexpr float SUNK_HEIGHT = -11;
+
+bool coversHeroStart(int32_t row, int32_t column) {
+    constexpr int32_t steps[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& s : steps) {
+        const int32_t code = world.codeAt(row + s[0], column + s[1]);
+        if (code >= code::HERO_FACING_NEG_X && code <= code::HERO_FACING_POS_Z) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void Thorns::create(const std::string& /*modelName*/, int32_t code, int32_t row_, int32_t column_) {
     MeshObject::addModel(code == code::THORNS_A ? "thorns1_1.x" : "thorns1_2.x");
     MeshObject::addModel("thorns_base1_1.x");
@@ -87,7 +102,10 @@ void Thorns::create(const std::string& /*modelName*/, int32_t code, int32_t row_
     row = row_;
     column = column_;
     frame.position = world.cellToWorld(row, column);
-    frame.position.y = -11;
+    // Raised until their first sinking; sunk only where their reach (6 units,
+    // into the neighbouring cells) covers the hero's start, which the factory
+    // still finds marked.
+    frame.position.y = coversHeroStart(row, column) ? SUNK_HEIGHT : 0;
     kind = KIND_THORNS;
     if (world.isInGrid(row, column)) world.cellCodes[row][column] = code::FREE;
     const float period = code == code::THORNS_A ? tuningByDifficulty(tuning::THORNS_54_PERIOD)
@@ -101,7 +119,7 @@ void Thorns::animate(float dt) {
     if (0.2f * p < r && r < 0.4f * p) y += 50 * dt;
     if (r < 0.2f * p) y -= 50 * dt;
     if (y > 0) y = 0;
-    if (y < -11) y = -11;
+    if (y < SUNK_HEIGHT) y = SUNK_HEIGHT;
 }
 
 void Thorns::checkHeroContact() {

@@ -75,7 +75,7 @@ void ExplosiveBox::addModel(const std::string& fileName) {
 }
 
 void ExplosiveBox::lightFuse() {
-    if (!timers.empty()) timers[FUSE_TIMER].set(101.0f, 0);
+    if (!timers.empty() && timers[FUSE_TIMER].remaining <= 0) timers[FUSE_TIMER].set(101.0f, 0);
 }
 
 void ExplosiveBox::update(float dt) {

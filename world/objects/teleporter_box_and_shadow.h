@@ -26,7 +26,8 @@ class ExplosiveBox : public LevelObject {
 
     void update(float dt) override;
     void addModel(const std::string& fileName) override;
-    // Sets the fuse: the box blows about a second later.
+    // Sets the fuse, unless it burns already: the box blows about a second
+    // later. Bullets that burst a box and blasts nearby light it.
     void lightFuse();
     // Flames over the 5 x 5 cells round the box: blocks there go, boxes there
     // light their fuses, monsters lose 10 hit points, the hero dies; then the
