@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "data/options.h"
 #include "platform/sound/audio_device.h"
-#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wave_files.h"
 
 namespace {
 
@@ -31,21 +32,21 @@ class SoundBankTest : public ::testing::Test {
         write("eat.wav", effect(0.05));
         write("broken.wav", wav::Bytes(100, 'x'));
         write("empty.wav", wav::pcmFile(1, 8000, 8, {}));
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
+        inFolder.emplace(folder.path());
+        ASSERT_TRUE(inFolder->entered());
     }
     void TearDown() override {
         options.soundOn = 1;
         soundBank.shutdown();
         audioAvailable = 0;
-        if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
+        inFolder.reset();
     }
     void write(const std::string& name, const wav::Bytes& bytes) {
         ASSERT_TRUE(wav::writeFile(folder / ("sound/" + name), bytes));
     }
 
     TempFolder folder;
-    std::filesystem::path previousFolder;
+    std::optional<InFolder> inFolder;
 };
 
 } // namespace

@@ -35,8 +35,7 @@ class RulesTest : public WorldTest {
     }
     // One play frame as the application runs it: the timers, then the world.
     static void frame(float dt = 0.02f) {
-        for (Timer& timer : gameTimers)
-            timer.tick(dt);
+        tickGameTimers(dt);
         world.update(dt);
     }
     static void frames(int n, float dt = 0.02f) {
