@@ -103,7 +103,11 @@ TEST_F(SoundBankTest, FinishedPlaybacksAreDroppedOncePerFrame) {
     soundBank.load("eat.wav");
     soundBank.play("click.wav", 0, 0);
     soundBank.play("eat.wav", 0, 0);
-    ASSERT_TRUE(wav::waitUntil([] { return !soundBank.isPlaying("eat.wav"); }, 5.0));
+    // Counted on the mixer's clock: eat.wav (0.05 s) is over, click.wav (3 s) not.
+    const double start = snd::mixedSeconds();
+    ASSERT_TRUE(wav::mixesFor(0.3, 10.0));
+    ASSERT_LT(snd::mixedSeconds() - start, 3.0);
+    EXPECT_FALSE(soundBank.isPlaying("eat.wav"));
     EXPECT_EQ(playingChannels.size(), 2u);
     soundBank.releaseFinished();
     ASSERT_EQ(playingChannels.size(), 1u);
