@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "data/options.h"
@@ -96,6 +97,31 @@ TEST_F(SoundBankTest, EffectsThatFailedToLoadPlayNothing) {
     soundBank.play("never loaded.wav", 0, 0);
     EXPECT_EQ(playingChannels.size(), 1u);
     EXPECT_TRUE(soundBank.isPlaying("click.wav"));
+}
+
+TEST_F(SoundBankTest, GameSoundsPlayAtTheSoundVolumeSettingAndNotWithSoundOff) {
+    soundBank.load("click.wav");
+    const BYTE savedVolume = gameApp.soundVolumeByte;
+    struct Case {
+        BYTE volume;
+        int32_t soundOn;
+        size_t playing;
+        LONG hundredthsOfDecibels;
+    };
+    const Case cases[] = {{100, 1, 1, 0}, {75, 1, 1, -2500}, {50, 1, 1, -5000}, {100, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume * 10 + c.soundOn);
+        stopPlayingChannels();
+        gameApp.soundVolumeByte = c.volume;
+        options.soundOn = c.soundOn;
+        playGameSound("click.wav");
+        ASSERT_EQ(playingChannels.size(), c.playing);
+        if (!c.playing) continue;
+        LONG volume = 1;
+        playingChannels.front().buffer->GetVolume(&volume);
+        EXPECT_EQ(volume, c.hundredthsOfDecibels);
+    }
+    gameApp.soundVolumeByte = savedVolume;
 }
 
 TEST_F(SoundBankTest, FinishedPlaybacksAreDroppedOncePerFrame) {
