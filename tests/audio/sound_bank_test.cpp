@@ -218,32 +218,32 @@ TEST_F(SoundBankTest, BuffersAreFilledFromTheStartOfTheWave) {
     ds->Release();
 }
 
-TEST(SoundBankWithoutDevice, AudioIsOffAndEveryCallIsHarmless) {
-    if (snd::audioDeviceOpen()) GTEST_SKIP() << "the audio device is already open";
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = driver ? driver : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+// The device stays open for the whole process once a test has opened it, so
+// this one runs in a process of its own.
+TEST(SoundBankWithoutDeviceDeathTest, AudioIsOffAndEveryCallIsHarmless) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            EXPECT_FALSE(snd::audioDeviceOpen());
+            EXPECT_TRUE(FAILED(soundBank.init(nullptr)));
+            EXPECT_EQ(audioAvailable, 0);
+            soundBank.load("fire.wav");
+            EXPECT_EQ(soundBank.indexOf("fire.wav"), 0);
+            soundBank.play("fire.wav", 0, 0);
+            EXPECT_TRUE(playingChannels.empty());
+            EXPECT_FALSE(soundBank.isPlaying("fire.wav"));
+            soundBank.releaseFinished();
+            soundBank.shutdown();
 
-    EXPECT_TRUE(FAILED(soundBank.init(nullptr)));
-    EXPECT_EQ(audioAvailable, 0);
-    soundBank.load("fire.wav");
-    EXPECT_EQ(soundBank.indexOf("fire.wav"), 0);
-    soundBank.play("fire.wav", 0, 0);
-    EXPECT_TRUE(playingChannels.empty());
-    EXPECT_FALSE(soundBank.isPlaying("fire.wav"));
-    soundBank.releaseFinished();
-    soundBank.shutdown();
-
-    musicPlayer.openDevice();
-    musicPlayer.playList = {"menu.ogg"};
-    musicPlayer.playTrack(0);
-    musicPlayer.start(false);
-    EXPECT_EQ(musicPlayer.stream, nullptr);
-    EXPECT_TRUE(musicPlayer.isPlaying());
-    musicPlayer.close();
-
-    if (driver)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
+            musicPlayer.openDevice();
+            musicPlayer.playList = {"menu.ogg"};
+            musicPlayer.playTrack(0);
+            musicPlayer.start(false);
+            EXPECT_EQ(musicPlayer.stream, nullptr);
+            EXPECT_TRUE(musicPlayer.isPlaying());
+            musicPlayer.close();
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
