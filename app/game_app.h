@@ -29,6 +29,11 @@ class GameApp : public Application {
     void setBrightness(BYTE brightness);
     void drawLoadingScreen(const std::string& pictureName, float progress);
 
+    // Steps of every restore: the projection, material, states and scene
+    // lights of play; the interface scale of the back buffer.
+    void setPlayDeviceState();
+    void setInterfaceScale();
+
     void updatePlay();
     void updateMenu();
     void renderWorld();

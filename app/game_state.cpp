@@ -24,3 +24,8 @@ void resetGameState() {
         timer = Timer{};
     renderSuspended = 0;
 }
+
+void tickGameTimers(float dt) {
+    for (Timer& timer : gameTimers)
+        timer.tick(dt);
+}

@@ -19,6 +19,9 @@ extern uint8_t mouseWasHeld;      // mouseHeld of the previous frame
 extern Timer gameTimers[GAME_TIMER_COUNT];
 extern uint8_t renderSuspended; // while set, nothing is drawn
 
+// Advances all twenty shared timers, index 0 first, as a play frame does.
+void tickGameTimers(float dt);
+
 // Puts every global above back to its value at program start (tests use it
 // between cases).
 void resetGameState();

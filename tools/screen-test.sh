@@ -60,20 +60,65 @@ alive() {
   cat "$work/game.log" >&2
   exit 1
 }
-# One key, pressed and let go as a person types it, then time for the game.
-key() {
+
+# How much of two pictures differs, in per cent of the pixels.
+difference() {
+  local total changed
+  total=$(identify -format '%[fx:w*h]' "$1")
+  changed=$(compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true)
+  awk -v c="$changed" -v t="$total" 'BEGIN { printf "%d\n", c * 100 / t }'
+}
+
+# The waits below poll the picture (or the window) instead of sleeping for
+# fixed times: each ends as soon as what it waits for shows, and fails after
+# its bound, so a slow machine gets more time and a fast one wastes none.
+POLL=0.1
+now=0 # the latest poll: $work/poll$now.ppm
+poll() {
+  alive
+  now=$((now + 1))
+  import -window "$window" "$work/poll$now.ppm"
+  rm -f "$work/poll$((now - 2)).ppm"
+}
+latest() { echo "$work/poll$now.ppm"; }
+previous() { echo "$work/poll$((now - 1)).ppm"; }
+deadline() { echo $(($(date +%s) + $1)); }
+past() { [ "$(date +%s)" -ge "$1" ]; }
+
+# Until the picture stands still (two polls in a row alike but for a few
+# pixels of animated buttons) and differs from $1 in at least $2 per cent.
+settled_change_from() {
+  local from=$1 least=$2 until
+  until=$(deadline "${3:-20}")
+  while ! past "$until"; do
+    sleep "$POLL"
+    poll
+    [ "$(difference "$(previous)" "$(latest)")" -lt 1 ] || continue
+    [ "$(difference "$from" "$(latest)")" -ge "$least" ] && return 0
+  done
+  return 1
+}
+
+# One key, pressed and let go as a person types it; then until the screen
+# it opens stands. Keys are read as held at a frame, so a tap that fell into
+# a loading (no frames run) is tapped again when nothing changed.
+tap() {
   xdotool keydown "$1"
   sleep 0.1
   xdotool keyup "$1"
-  sleep "${2:-1}"
 }
-
-# How much of two screenshots differs, in per cent of the pixels.
-difference() {
-  local total changed
-  total=$(identify -format '%[fx:w*h]' "$shots/$1.png")
-  changed=$(compare -metric AE -fuzz 10% "$shots/$1.png" "$shots/$2.png" null: 2>&1 || true)
-  awk -v c="$changed" -v t="$total" 'BEGIN { printf "%d\n", c * 100 / t }'
+press() {
+  local key=$1 what=$2 before
+  poll
+  before="$work/before.ppm"
+  cp "$(latest)" "$before"
+  for _ in 1 2 3; do
+    tap "$key"
+    settled_change_from "$before" 10 5 && return 0
+  done
+  echo "screen-test: $key did not open $what" >&2
+  shoot "missing-$what"
+  exit 1
 }
 
 start=$(date +%s%N)
@@ -81,35 +126,61 @@ start=$(date +%s%N)
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tobrik$' | head -1)
 [ -n "$window" ] || { echo "screen-test: no game window" >&2; cat "$work/game.log" >&2; exit 1; }
-# Full screen is the display-sized window, even without a window manager.
-sleep 1
-geometry=$(xdotool getwindowgeometry "$window" | awk '/Position/ { p = $2 } /Geometry/ { g = $2 } END { print p " " g }')
-if [ "$geometry" != "0,0 1024x768" ]; then
-  echo "screen-test: the full-screen window stands at $geometry, not over the display (0,0 1024x768)" >&2
-  exit 1
-fi
-xdotool windowfocus --sync "$window" || true
-
 echo "screen-test: window open $((($(date +%s%N) - start) / 1000000)) ms after start"
 
-# The loading picture comes first, then the main menu.
-sleep 3
-alive
+# Full screen is the display-sized window, even without a window manager.
+until=$(deadline 10)
+while :; do
+  geometry=$(xdotool getwindowgeometry "$window" | awk '/Position/ { p = $2 } /Geometry/ { g = $2 } END { print p " " g }')
+  [ "$geometry" = "0,0 1024x768" ] && break
+  if past "$until"; then
+    echo "screen-test: the full-screen window stands at $geometry, not over the display (0,0 1024x768)" >&2
+    exit 1
+  fi
+  sleep "$POLL"
+done
+xdotool windowfocus --sync "$window" || true
+
+# The loading picture comes first, then the main menu, whose backdrop
+# panels drift: the picture holds colours and moves.
+until=$(deadline 30)
+poll
+while :; do
+  sleep "$POLL"
+  poll
+  [ "$(colours "$(latest)")" -ge 16 ] && [ "$(difference "$(previous)" "$(latest)")" -ge 2 ] && break
+  past "$until" && { echo "screen-test: no moving main menu" >&2; shoot main-menu; exit 1; }
+done
 check_picture main-menu
+echo "screen-test: main menu $((($(date +%s%N) - start) / 1000000)) ms after start"
 
 # A new game with the keyboard: New Game has the focus, then the difficulty
-# dialog's Start, Next on two comic pages, Play on the third; the tip window
-# of a new game comes up over the level and its OK goes on. Keys are read as
-# held at a frame, so each waits for the loading before it to end.
-key Return
-key Return
-key Return
-key Return
-key Return 5
-key Return 2
-alive
+# dialog's Start, Next on two comic pages, Play on the third, which loads
+# the level; the tip window of a new game comes up over it.
+press Return "the difficulty dialog"
+press Return "the first comic page"
+press Return "the second comic page"
+press Return "the third comic page"
+press Return "the level"
+
+# The tip's OK goes on to play, where a held arrow key walks the hero and
+# the view follows him. Under the tip (or a loading) the arrow does nothing,
+# so OK is pressed again until the hero walks (Return does nothing in play).
+until=$(deadline 30)
+while :; do
+  tap Return
+  sleep 0.5
+  poll
+  cp "$(latest)" "$work/before.ppm"
+  xdotool keydown Right
+  sleep 0.5
+  xdotool keyup Right
+  poll
+  [ "$(difference "$work/before.ppm" "$(latest)")" -ge 2 ] && break
+  past "$until" && { echo "screen-test: the hero does not walk: no play after the tip" >&2; shoot no-play; exit 1; }
+done
 check_picture first-level
-changed=$(difference main-menu first-level)
+changed=$(difference "$shots/main-menu.png" "$shots/first-level.png")
 echo "screen-test: first-level differs from main-menu in $changed % of the pixels"
 if [ "$changed" -lt 50 ]; then
   echo "screen-test: first-level looks like the main menu, not a level" >&2

@@ -128,10 +128,7 @@ void World::update(float dt) {
 
 void World::spawnBonus() {
     if (!reloadedThisFrame(BONUS_SPAWN_TIMER) || randomInt(0, 2) != 1) return;
-    const float n = static_cast<float>(bonuses.size());
-    const float d = static_cast<float>(options.difficulty);
-    const int32_t h = 2 - static_cast<int32_t>(n * -0.5f) * static_cast<int32_t>(d * 0.5f);
-    if (randomInt(0, h) != 1) return;
+    if (randomInt(0, bonusRarity(bonuses.size(), options.difficulty)) != 1) return;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int32_t row = randomInt(0, rows);
         const int32_t column = randomInt(0, columns);
@@ -140,10 +137,18 @@ void World::spawnBonus() {
             continue;
         Bonus* bonus = bonuses.emplace();
         bonus->show();
-        const int r = randomInt(0, 100);
-        bonus->create(row, column, r <= 10 ? 1 : (r - 1) / 10 + 1);
+        bonus->create(row, column, bonusKind(randomInt(0, 100)));
         return;
     }
+}
+
+int32_t World::bonusRarity(size_t n, int32_t d) {
+    const float count = static_cast<float>(n), difficulty = static_cast<float>(d);
+    return 2 - static_cast<int32_t>(count * -0.5f) * static_cast<int32_t>(difficulty * 0.5f);
+}
+
+int32_t World::bonusKind(int32_t r) {
+    return r <= 10 ? 1 : (r - 1) / 10 + 1;
 }
 
 void World::spawnDotGlow() {

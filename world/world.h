@@ -160,6 +160,10 @@ class World {
     // ---- Play ------------------------------------------------------------
     void update(float dt);
     void spawnBonus();
+    // The bonus chance's divisor h for n bonuses on the floor at difficulty d,
+    // and the kind a roll r of 0..99 gives.
+    static int32_t bonusRarity(size_t n, int32_t d);
+    static int32_t bonusKind(int32_t r);
     void spawnDotGlow();
     // One flare of the "LEVEL COMPLETE" banner, in front of the camera.
     void makeBannerFlare();

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/os/keys.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_level.h"
 #include "world/level_format.h"
 #include "world/objects/bonuses_and_effects.h"
@@ -33,18 +35,13 @@ class ActorTest : public testing::Test {
             GTEST_SKIP() << "no generated data tree";
         if (!testDevice()) GTEST_SKIP() << "no device";
         context.use(testScreen());
-        previousFolder = os::currentFolder();
-        ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
+        inDataTree.emplace(TOBRIK_GAME_DIR);
+        ASSERT_TRUE(inDataTree->entered());
         resetGameState();
         options = GameOptions{};
         std::srand(1234);
         restartWorld();
-        // As the level load arms them.
-        gameTimers[1].set(1.0f, 10000);
-        gameTimers[9].set(0.04f, 10000);
-        gameTimers[5].set(0.5f, 10000);
-        gameTimers[10].set(0.3f, 10000);
-        gameTimers[7].set(5.0f, 0);
+        armLevelTimers();
     }
 
     // A world without a level: 3 lives, 500 s on the clock, the tuning below.
@@ -83,15 +80,14 @@ class ActorTest : public testing::Test {
              {Hero::KEY_LEFT, Hero::KEY_RIGHT, Hero::KEY_UP, Hero::KEY_DOWN, Hero::KEY_SPACE})
             os::injectKeyState(key, false);
         world.resetToStart();
-        if (!previousFolder.empty()) os::changeFolder(previousFolder);
+        inDataTree.reset();
     }
 
     // One play frame of the actors: the shared timers, the hero, the
     // monsters, then the transient lists (spent objects deleted after their
     // update), then the dots.
     void frame(float dt = DT) {
-        for (Timer& t : gameTimers)
-            t.tick(dt);
+        tickGameTimers(dt);
         for (Hero* hero : world.heroes)
             hero->update(dt);
         for (Monster* monster : world.monsters)
@@ -131,5 +127,5 @@ class ActorTest : public testing::Test {
     Hero& hero() { return theHero(); }
 
     AppContextGuard context;
-    std::string previousFolder;
+    std::optional<InFolder> inDataTree;
 };

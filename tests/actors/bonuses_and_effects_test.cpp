@@ -47,6 +47,10 @@ TEST_F(BonusTest, EachKindGivesItsPowerUp) {
     Hero& h = hero();
     const Case cases[] = {
         {1, [] {}, [&] { EXPECT_EQ(h.superSpeedTime, 10); }},
+        // The timed ones add to what is left (the hero's update ran first).
+        {1, [&] { h.superSpeedTime = 4; }, [&] { EXPECT_NEAR(h.superSpeedTime, 14 - DT, 1e-4f); }},
+        {6, [&] { h.shieldTime = 4; }, [&] { EXPECT_NEAR(h.shieldTime, 14 - DT, 1e-4f); }},
+        {7, [&] { h.enemyGlueTime = 4; }, [&] { EXPECT_NEAR(h.enemyGlueTime, 14 - DT, 1e-4f); }},
         {2, [&] { h.quadBullet = 1; },
          [&] {
              EXPECT_EQ(h.doubleBullet, 1);

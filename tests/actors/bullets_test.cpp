@@ -42,6 +42,7 @@ TEST_F(BulletTest, HeroBulletBurstsAMonsterForItsPoints) {
     shoot(HERO_BULLET, m.frame.position);
     frame();
     EXPECT_EQ(m.hitPoints, 1);
+    EXPECT_FLOAT_EQ(m.timers[Monster::STUN_TIMER].remaining, 0.1f) << "stunned for 0.1 s";
     EXPECT_EQ(world.score, 0);
     EXPECT_TRUE(world.bullets.empty());
     EXPECT_EQ(world.effects.size(), 1u); // the hit flash

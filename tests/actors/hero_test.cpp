@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actor_test.h"
+#include "audio/sound_bank.h"
 
 namespace {
 
@@ -143,9 +144,8 @@ TEST_F(HeroTest, ReloadTimeAndSuperShot) {
     }
 }
 
-TEST_F(HeroTest, DeathHidesFreezesAndThenProtects) {
+TEST_F(HeroTest, DeathTimelineHiddenForThreeSecondsThenBlinkingAndProtectedUpToSix) {
     hero().superSpeedTime = 5;
-    hero().shieldTime = 0;
     hero().doubleBullet = 1;
     hero().die();
     EXPECT_EQ(world.lives, 2);
@@ -153,24 +153,76 @@ TEST_F(HeroTest, DeathHidesFreezesAndThenProtects) {
     EXPECT_EQ(hero().superSpeedTime, 0);
     EXPECT_EQ(world.effects.size(), 1u); // the explosion
 
-    // Dead and hidden above 3 s: no step, no shot.
+    // Dead and hidden while more than 3 s are left: no step, no shot.
     hold(Hero::KEY_LEFT);
     hold(Hero::KEY_SPACE);
-    frames(50);
-    EXPECT_EQ(hero().frame.visible, 0);
-    EXPECT_EQ(hero().frame.position.x, start.x);
-    EXPECT_TRUE(world.bullets.empty());
+    int t = 0; // frames since the death
+    int shownOrActive = 0;
+    for (; t < 148; ++t) {
+        frame();
+        shownOrActive +=
+            hero().frame.visible || hero().frame.position.x != start.x || !world.bullets.empty();
+    }
+    EXPECT_EQ(shownOrActive, 0);
+    while (hero().frame.position.x == start.x && t < 400) {
+        frame();
+        ++t;
+    }
+    EXPECT_NEAR(t * DT, 3.0f, 2 * DT) << "he walks again";
     hold(Hero::KEY_LEFT, false);
     hold(Hero::KEY_SPACE, false);
 
-    // Respawning: a monster on his cell does not kill him.
-    frames(110); // 3.2 s after the death
-    placeMonster(0, 3, 3).frame.position = hero().frame.position;
-    frames(50);
-    EXPECT_EQ(world.lives, 2);
-    // Once the 6 s are over it does.
-    frames(150);
+    // Blinking: hidden in the first eighth of a second of every half second.
+    int hidden = 0;
+    for (int i = 0; i < 100; ++i, ++t) {
+        frame();
+        hidden += hero().frame.visible == 0;
+    }
+    EXPECT_NEAR(hidden, 25, 3) << "of 100 frames";
+
+    // Protected from a monster on his cell until the 6 s are over.
+    Monster& monster = placeMonster(0, 3, 3);
+    monster.frame.position = hero().frame.position;
+    monster.timers[Monster::STUN_TIMER].set(10, 0); // it stays there
+    while (world.lives == 2 && t < 400) {
+        frame();
+        ++t;
+    }
+    EXPECT_NEAR(t * DT, 6.0f, 2 * DT) << "the monster kills him";
     EXPECT_EQ(world.lives, 1);
+}
+
+TEST_F(HeroTest, TheFirstShotOfALevelComesHalfASecondIn) {
+    restartWorld();
+    buildTestLevel(ROOM);
+    hold(Hero::KEY_SPACE);
+    int t = 0;
+    while (world.bullets.empty() && t < 100) {
+        frame();
+        ++t;
+    }
+    hold(Hero::KEY_SPACE, false);
+    EXPECT_NEAR(t * DT, 0.5f, 2 * DT);
+}
+
+TEST_F(HeroTest, PowerUpWarningInTheLastQuarterOfEachBlinkOfItsLastThreeSeconds) {
+    restartSoundBank(nullptr);
+    struct Case {
+        float shieldTime, blinkLeft; // of the 0.3 s blink timer
+        bool sounds;
+    };
+    const Case cases[] = {
+        {2, 0.07f, true}, {2, 0.1f, false}, {2, 0.2f, false}, {4, 0.07f, false}, {0, 0.07f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shieldTime * 10 + c.blinkLeft);
+        stopPlayingChannels();
+        hero().shieldTime = c.shieldTime;
+        gameTimers[BLINK_TIMER].remaining = c.blinkLeft;
+        hero().warnPowerUpEnding();
+        EXPECT_EQ(soundBank.isPlaying("finishbonus.wav"), c.sounds);
+    }
+    stopPlayingChannels();
+    soundBank.shutdown();
 }
 
 TEST_F(HeroTest, TwoMonstersTouchingInOneFrameCostOneLife) {
@@ -192,8 +244,10 @@ TEST_F(HeroTest, GlueSlowsHimEvenUnderSuperSpeed) {
     hero().timers[Hero::GLUED_TIMER].set(10, 0);
     frame();
     EXPECT_EQ(hero().currentSpeed, 10);
+    EXPECT_EQ(hero().models.front()->skinFamily, 1) << "the glued skin";
     frames(510); // the glue is over, super speed is left
     EXPECT_EQ(hero().currentSpeed, 50);
+    EXPECT_EQ(hero().models.front()->skinFamily, 0);
     frames(250);
     EXPECT_EQ(hero().currentSpeed, 30);
 }

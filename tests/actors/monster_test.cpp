@@ -70,16 +70,67 @@ TEST_F(MonsterTest, WalksToTheHeroAndKillsHim) {
     EXPECT_EQ(world.dotGrid[1][7], 0);
 }
 
-TEST_F(MonsterTest, StandsStillWhileTheHeroLiesDead) {
+TEST_F(MonsterTest, StandsStillUntilTheHerosRespawnFallsBelowTwoAndAHalfSeconds) {
     buildTestLevel(CORRIDOR);
     Monster& m = placeMonster(0, 1, 8);
     hero().timers[Hero::RESPAWN_TIMER].set(6, 0);
-    Vec3 at = m.frame.position;
-    frames(150); // 3 s: the respawn timer is still above 2.5 s
-    EXPECT_EQ(m.frame.position.x, at.x);
-    EXPECT_EQ(m.frame.position.z, at.z);
-    frames(50);
-    EXPECT_NE(m.frame.position.z, at.z);
+    const Vec3 at = m.frame.position;
+    int still = 0;
+    while (m.frame.position.x == at.x && m.frame.position.z == at.z && still < 400) {
+        frame();
+        ++still;
+    }
+    EXPECT_NEAR(still * DT, 6.0f - 2.5f, 2 * DT) << "the first step";
+}
+
+TEST_F(MonsterTest, SpeedUnderTheHerosGlueBonusAndItsOwnGlue) {
+    buildTestLevel(CORRIDOR);
+    struct Case {
+        float heroGlue, ownGlue, speed;
+    };
+    const Case cases[] = {{0, 0, 20}, {4, 0, 5}, {0, 4, 10}, {4, 4, 10}};
+    Monster& m = placeMonster(0, 1, 8);
+    for (const Case& c : cases) {
+        hero().enemyGlueTime = c.heroGlue;
+        m.timers[Monster::GLUED_TIMER].set(c.ownGlue, 0);
+        m.update(DT);
+        EXPECT_EQ(m.currentSpeed, c.speed) << c.heroGlue << " " << c.ownGlue;
+    }
+}
+
+TEST_F(MonsterTest, TurnsAtTenRadiansASecondTheShorterWay) {
+    buildTestLevel({
+        "#####", //
+        "#...#", //
+        "#...#", //
+        "#...#", //
+        "#H..#", //
+        "#####", //
+    });
+    struct Case {
+        int row, column; // the next cell, from (2, 2) facing +z
+        float angle;
+    };
+    const float pi = 3.14159265f;
+    const Case cases[] = {{3, 2, pi / 2}, {1, 2, pi / 2}, {2, 1, pi}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row * 10 + c.column);
+        world.monsters.clear();
+        Monster& m = placeMonster(0, 2, 2);
+        m.frame.turnToward(m.frame.forward, m.frame.position + Vec3(0, 0, 1));
+        m.timers[Monster::STUN_TIMER].set(10, 0); // turns without stepping
+        m.path[0] = {uint8_t(c.row), uint8_t(c.column)};
+        m.path[1] = {2, 2};
+        m.pathLength = 2;
+        const Vec3 to = world.cellToWorld(c.row, c.column) - m.frame.position;
+        const int turnFrames = int(std::ceil(c.angle / (10 * DT)));
+        for (int i = 1; i < turnFrames; ++i) {
+            m.update(DT);
+            ASSERT_NEAR(angleBetween(to, m.frame.forward), c.angle - i * 10 * DT, 1e-3f) << i;
+        }
+        m.update(DT);
+        EXPECT_NEAR(angleBetween(to, m.frame.forward), 0, 1e-3f);
+    }
 }
 
 TEST_F(MonsterTest, ShootsAlongAClearCorridorButNotThroughAWall) {

@@ -208,16 +208,58 @@ TEST_F(PathSearchTest, AvoidanceRoutesAroundOthersAndRestoresTheirCells) {
         "###H###", //
         "#######", //
     };
-    TestLevel level = buildTestLevel(ring);
-    Monster& a = placeMonster(0, 1, 1);
-    Monster& b = placeMonster(0, 1, 3);
-    world.cellCodes[1][3] = 3; // b stands on a walkway
-    // Both head for the cell between them.
-    a.waypoint = b.waypoint = world.cellToWorld(1, 2);
-    a.nextWaypoint = a.waypoint;
-    a.avoidMonsters(DT);
-    EXPECT_EQ(world.cellCodes[1][3], 3);
-    for (int i = 0; i < a.pathLength; ++i)
-        EXPECT_FALSE(a.path[i].row == 1 && a.path[i].column == 3) << i;
-    EXPECT_EQ(a.waypoint, world.cellToWorld(1, 1));
+    struct Case {
+        const char* what;
+        PathCell aWaypoint, aNext, bWaypoint;
+        bool replans;
+    };
+    const Case cases[] = {
+        {"the same cell next", {1, 2}, {1, 2}, {1, 2}, true},
+        {"b heads for a's cell after next", {1, 1}, {1, 2}, {1, 2}, true},
+        {"apart", {1, 1}, {1, 2}, {1, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartWorld();
+        buildTestLevel(ring);
+        Monster& a = placeMonster(0, 1, 1);
+        Monster& b = placeMonster(0, 1, 3);
+        world.cellCodes[1][3] = 3; // b stands on a walkway
+        auto centre = [](PathCell cell) { return world.cellToWorld(cell.row, cell.column); };
+        a.waypoint = centre(c.aWaypoint);
+        a.nextWaypoint = centre(c.aNext);
+        b.waypoint = centre(c.bWaypoint);
+        a.path[0] = {1, 1};
+        a.pathLength = 1;
+        a.avoidMonsters(DT);
+        EXPECT_EQ(world.cellCodes[1][3], 3);
+        EXPECT_EQ(a.pathLength > 1, c.replans);
+        for (int i = 0; i < a.pathLength; ++i)
+            EXPECT_FALSE(a.path[i].row == 1 && a.path[i].column == 3) << i;
+        EXPECT_EQ(a.waypoint, c.replans ? world.cellToWorld(1, 1) : centre(c.aWaypoint));
+    }
+}
+
+TEST_F(PathSearchTest, ShortestPathsTakeRowsOrColumnsFirstByACoin) {
+    setUpLevel({
+        "#######", //
+        "#M....#", //
+        "#.....#", //
+        "#.....#", //
+        "#....H#", //
+        "#######", //
+    });
+    Monster& m = *world.monsters.front();
+    int rowStepsFirst = 0, columnStepsFirst = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::srand(seed);
+        m.findPath(4, 5);
+        ASSERT_EQ(m.pathLength, 8); // 7 steps and the start
+        expectConnected(m);
+        // The step back from the goal: along a column (rows change) or a row.
+        rowStepsFirst += m.path[1].row != m.path[0].row;
+        columnStepsFirst += m.path[1].column != m.path[0].column;
+    }
+    EXPECT_GT(rowStepsFirst, 5);
+    EXPECT_GT(columnStepsFirst, 5);
 }

@@ -27,17 +27,13 @@ class PlayThroughTest : public ActorTest {
         levelCompleteCalls = 0;
         gameFlow = GameFlow{};
         gameFlow.showLevelComplete = [] { ++levelCompleteCalls; };
-        gameTimers[8].set(5000, 0);
-        gameTimers[13].set(5000, 0);
-        gameTimers[16].set(2.0f, 10000);
     }
     void TearDown() override {
         gameFlow = GameFlow{};
         ActorTest::TearDown();
     }
     static void playFrame() {
-        for (Timer& t : gameTimers)
-            t.tick(DT);
+        tickGameTimers(DT);
         world.update(DT);
     }
 };

@@ -85,6 +85,7 @@ TEST_F(GameFrame, ALongFrameAdvancesEverythingBy40Milliseconds) {
     gameApp.updateMenu();
     EXPECT_FLOAT_EQ(gameTimers[0].remaining, 1.0f);
     EXPECT_FLOAT_EQ(gameTimers[1].remaining, 0.96f);
+    EXPECT_FLOAT_EQ(gameTimers[5].remaining, 0.96f) << "the blink and shot phase";
     EXPECT_FLOAT_EQ(gameTimers[18].remaining, 0.96f);
     EXPECT_FLOAT_EQ(gameTimers[4].remaining, 0.92f);
 }

@@ -14,8 +14,8 @@
 #include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wave_files.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST(ListeningCheck, DISABLED_NineEffectsOverAMusicTrack) {
     TempFolder made;
     const char* tree = std::getenv("TOBRIK_SOUND_TREE");
     if (!tree) makeTree(made);
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(tree ? tree : made.path().c_str());
+    InFolder inTree(tree ? std::string(tree) : made.path());
+    ASSERT_TRUE(inTree.entered());
     programFolder = std::filesystem::current_path().string();
 
     if (FAILED(soundBank.init(nullptr))) GTEST_SKIP() << "no audio device";
@@ -83,5 +83,4 @@ TEST(ListeningCheck, DISABLED_NineEffectsOverAMusicTrack) {
     musicPlayer.close();
     soundBank.shutdown();
     audioAvailable = 0;
-    std::filesystem::current_path(previous);
 }

@@ -115,7 +115,8 @@ TEST_F(MusicPlayerTest, PlaysTracksAtTheMusicVolumeAndAcrossSoundRestarts) {
     musicPlayer.start(false);
     EXPECT_FLOAT_EQ(musicPlayer.stream->volume(), 0.4f);
     EXPECT_TRUE(musicPlayer.isPlaying());
-    EXPECT_TRUE(wav::waitUntil([] { return !musicPlayer.isPlaying(); }, 5.0));
+    ASSERT_TRUE(wav::mixesFor(0.5, 10.0));
+    EXPECT_FALSE(musicPlayer.isPlaying());
 
     // A repeating track plays on while the sound bank restarts.
     musicPlayer.playTrack(1);

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 
+#include "app/game_app.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "data/options.h"
 #include "platform/sound/audio_device.h"
-#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wave_files.h"
 
 namespace {
 
@@ -31,21 +33,21 @@ class SoundBankTest : public ::testing::Test {
         write("eat.wav", effect(0.05));
         write("broken.wav", wav::Bytes(100, 'x'));
         write("empty.wav", wav::pcmFile(1, 8000, 8, {}));
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
+        inFolder.emplace(folder.path());
+        ASSERT_TRUE(inFolder->entered());
     }
     void TearDown() override {
         options.soundOn = 1;
         soundBank.shutdown();
         audioAvailable = 0;
-        if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
+        inFolder.reset();
     }
     void write(const std::string& name, const wav::Bytes& bytes) {
         ASSERT_TRUE(wav::writeFile(folder / ("sound/" + name), bytes));
     }
 
     TempFolder folder;
-    std::filesystem::path previousFolder;
+    std::optional<InFolder> inFolder;
 };
 
 } // namespace
@@ -97,12 +99,41 @@ TEST_F(SoundBankTest, EffectsThatFailedToLoadPlayNothing) {
     EXPECT_TRUE(soundBank.isPlaying("click.wav"));
 }
 
+TEST_F(SoundBankTest, GameSoundsPlayAtTheSoundVolumeSettingAndNotWithSoundOff) {
+    soundBank.load("click.wav");
+    const BYTE savedVolume = gameApp.soundVolumeByte;
+    struct Case {
+        BYTE volume;
+        int32_t soundOn;
+        size_t playing;
+        LONG hundredthsOfDecibels;
+    };
+    const Case cases[] = {{100, 1, 1, 0}, {75, 1, 1, -2500}, {50, 1, 1, -5000}, {100, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume * 10 + c.soundOn);
+        stopPlayingChannels();
+        gameApp.soundVolumeByte = c.volume;
+        options.soundOn = c.soundOn;
+        playGameSound("click.wav");
+        ASSERT_EQ(playingChannels.size(), c.playing);
+        if (!c.playing) continue;
+        LONG volume = 1;
+        playingChannels.front().buffer->GetVolume(&volume);
+        EXPECT_EQ(volume, c.hundredthsOfDecibels);
+    }
+    gameApp.soundVolumeByte = savedVolume;
+}
+
 TEST_F(SoundBankTest, FinishedPlaybacksAreDroppedOncePerFrame) {
     soundBank.load("click.wav");
     soundBank.load("eat.wav");
     soundBank.play("click.wav", 0, 0);
     soundBank.play("eat.wav", 0, 0);
-    ASSERT_TRUE(wav::waitUntil([] { return !soundBank.isPlaying("eat.wav"); }, 5.0));
+    // Counted on the mixer's clock: eat.wav (0.05 s) is over, click.wav (3 s) not.
+    const double start = snd::mixedSeconds();
+    ASSERT_TRUE(wav::mixesFor(0.3, 10.0));
+    ASSERT_LT(snd::mixedSeconds() - start, 3.0);
+    EXPECT_FALSE(soundBank.isPlaying("eat.wav"));
     EXPECT_EQ(playingChannels.size(), 2u);
     soundBank.releaseFinished();
     ASSERT_EQ(playingChannels.size(), 1u);
@@ -187,32 +218,32 @@ TEST_F(SoundBankTest, BuffersAreFilledFromTheStartOfTheWave) {
     ds->Release();
 }
 
-TEST(SoundBankWithoutDevice, AudioIsOffAndEveryCallIsHarmless) {
-    if (snd::audioDeviceOpen()) GTEST_SKIP() << "the audio device is already open";
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = driver ? driver : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+// The device stays open for the whole process once a test has opened it, so
+// this one runs in a process of its own.
+TEST(SoundBankWithoutDeviceDeathTest, AudioIsOffAndEveryCallIsHarmless) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            EXPECT_FALSE(snd::audioDeviceOpen());
+            EXPECT_TRUE(FAILED(soundBank.init(nullptr)));
+            EXPECT_EQ(audioAvailable, 0);
+            soundBank.load("fire.wav");
+            EXPECT_EQ(soundBank.indexOf("fire.wav"), 0);
+            soundBank.play("fire.wav", 0, 0);
+            EXPECT_TRUE(playingChannels.empty());
+            EXPECT_FALSE(soundBank.isPlaying("fire.wav"));
+            soundBank.releaseFinished();
+            soundBank.shutdown();
 
-    EXPECT_TRUE(FAILED(soundBank.init(nullptr)));
-    EXPECT_EQ(audioAvailable, 0);
-    soundBank.load("fire.wav");
-    EXPECT_EQ(soundBank.indexOf("fire.wav"), 0);
-    soundBank.play("fire.wav", 0, 0);
-    EXPECT_TRUE(playingChannels.empty());
-    EXPECT_FALSE(soundBank.isPlaying("fire.wav"));
-    soundBank.releaseFinished();
-    soundBank.shutdown();
-
-    musicPlayer.openDevice();
-    musicPlayer.playList = {"menu.ogg"};
-    musicPlayer.playTrack(0);
-    musicPlayer.start(false);
-    EXPECT_EQ(musicPlayer.stream, nullptr);
-    EXPECT_TRUE(musicPlayer.isPlaying());
-    musicPlayer.close();
-
-    if (driver)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
+            musicPlayer.openDevice();
+            musicPlayer.playList = {"menu.ogg"};
+            musicPlayer.playTrack(0);
+            musicPlayer.start(false);
+            EXPECT_EQ(musicPlayer.stream, nullptr);
+            EXPECT_TRUE(musicPlayer.isPlaying());
+            musicPlayer.close();
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -35,11 +35,16 @@ TEST_F(TableFileTest, RoundTripsAndFileLengths) {
     EXPECT_EQ(entries(), std::vector<std::string>{"save.dat"}) << "no temporary file is left";
 }
 
-TEST_F(TableFileTest, EmptyTextHasAZeroChecksumAndWritesAreRepeatable) {
+TEST_F(TableFileTest, StoredChecksumsOfKnownTextsAndRepeatableWrites) {
     TableFile file;
     std::vector<uint8_t> empty = file.encode("");
     ASSERT_EQ(empty.size(), 12u);
     EXPECT_EQ(std::vector<uint8_t>(empty.end() - 4, empty.end()), std::vector<uint8_t>(4, 0));
+    // The stored checksum of the text, low byte first (CRC-32 of 0x04C11DB7,
+    // not reflected: 0xFC891918 for "123456789"), as stored files hold it.
+    std::vector<uint8_t> digits = file.encode("123456789");
+    EXPECT_EQ(std::vector<uint8_t>(digits.end() - 4, digits.end()),
+              (std::vector<uint8_t>{0x18, 0x19, 0x89, 0xFC}));
     // The filler of the last block is zero, so the same text enciphers the same.
     EXPECT_EQ(file.encode(textOfLength(16)), file.encode(textOfLength(16)));
     EXPECT_EQ(file.encode(textOfLength(5)), file.encode(textOfLength(5)));

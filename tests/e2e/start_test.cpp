@@ -162,3 +162,21 @@ TEST(StartUp, AFullReloadStartsAPlayTrackOnlyWithMusicOn) {
     EXPECT_NE(musicPlayer.currentTrack, 0);
     EXPECT_LT(musicPlayer.currentTrack, int(musicPlayer.playList.size()));
 }
+
+TEST(StartUp, AFullReloadStartsTheLevelsTallyAndClockAfresh) {
+    // Next Level, a restored game and a new game all go through the full
+    // reload: the kills of earlier levels must not be paid for again.
+    GameSession game;
+    ASSERT_TRUE(game.launch());
+    ASSERT_TRUE(game.run(1));
+    for (int32_t& kills : world.killCounts)
+        kills = 4;
+    options.difficulty = 4;
+    world.timeLeft = 12;
+    gameApp.reloadAll();
+    for (int32_t kills : world.killCounts)
+        EXPECT_EQ(kills, 0);
+    EXPECT_EQ(world.timeLeft, 300) << "difficulty 4";
+    EXPECT_EQ(menuActive, 1);
+    EXPECT_EQ(currentScreen, 1) << "the main menu";
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "gfx/bitmap_font.h"
 #include "gfx/mesh.h"
@@ -11,6 +12,7 @@
 #include "gfx/mx_mesh.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_screen_test.h"
 
 namespace {
@@ -123,11 +125,11 @@ TEST_F(OnTheDevice, TheHeroShowsHisHelmetFromAbove) {
 }
 
 TEST_F(OnTheDevice, TheFontWritesReadableText) {
-    std::string previous = os::currentFolder();
-    ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
+    std::optional<InFolder> data(std::in_place, TOBRIK_GAME_DIR);
+    ASSERT_TRUE(data->entered());
     loadMainFont(device);
     BitmapFont& font = mainFont;
-    os::changeFolder(previous);
+    data.reset();
     ASSERT_NE(font.texture, nullptr);
     D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
     device->Reset(&params);
@@ -171,11 +173,11 @@ TEST_F(OnTheDevice, EveryMeshLoadsItsTexturesThroughTheMeshCache) {
 }
 
 TEST_F(OnTheDevice, TheFlipBookLoadsItsMeshAndEveryImage) {
-    std::string previous = os::currentFolder();
-    ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
+    std::optional<InFolder> data(std::in_place, TOBRIK_GAME_DIR);
+    ASSERT_TRUE(data->entered());
     MxMesh book;
     book.load("vortex1");
-    os::changeFolder(previous);
+    data.reset();
     ASSERT_NE(book.mesh, nullptr);
     EXPECT_NE(book.mesh->d3dMesh, nullptr);
     ASSERT_GE(book.images.size(), 2u);

@@ -12,6 +12,7 @@
 #include "gfx/model.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_screen_test.h"
 #include "world/world.h"
 
@@ -39,8 +40,8 @@ bool neverADot(int code) {
 class LevelsThroughTheLoader : public TestScreenTest {};
 
 TEST_F(LevelsThroughTheLoader, EveryLevelLoadsWithItsHeroDotsAndObjects) {
-    std::string previous = os::currentFolder();
-    ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
+    InFolder data(TOBRIK_GAME_DIR);
+    ASSERT_TRUE(data.entered());
     modelFolder = "model";
     setFatalExitHook([](FatalNotice, const std::string& text) { throw std::runtime_error(text); });
     resetGameState();
@@ -89,5 +90,4 @@ TEST_F(LevelsThroughTheLoader, EveryLevelLoadsWithItsHeroDotsAndObjects) {
     world.resetToStart();
     setFatalExitHook(nullptr);
     releaseMeshCache();
-    os::changeFolder(previous);
 }

@@ -12,13 +12,14 @@
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
 #include "tests/support/app_context_guard.h"
+#include "tests/support/temp_folder.h"
 
 TEST(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFillsTheView) {
     IDirect3DDevice8* device = testDevice();
     if (!device) GTEST_SKIP() << "no device";
     AppContextGuard context(testScreen());
-    std::string previous = os::currentFolder();
-    ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
+    InFolder data(TOBRIK_GAME_DIR);
+    ASSERT_TRUE(data.entered());
     for (int n : {1, 32}) {
         SCOPED_TRACE("level " + std::to_string(n));
         LevelMesh level;
@@ -88,5 +89,4 @@ TEST(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFillsTh
         level.release();
     }
     releaseMeshCache();
-    os::changeFolder(previous);
 }

@@ -21,6 +21,7 @@
 #include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_screen_test.h"
 #include "tools/image_writers/image_writers.h"
 #include "world/world.h"
@@ -34,8 +35,8 @@ using OnTheDevice = TestScreenTest;
 } // namespace
 
 TEST_F(OnTheDevice, ALevelFromThePlayCamera) {
-    std::string previous = os::currentFolder();
-    ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
+    InFolder data(TOBRIK_GAME_DIR);
+    ASSERT_TRUE(data.entered());
     resetModelFolder();
     setFatalExitHook([](FatalNotice, const std::string& text) { throw std::runtime_error(text); });
     useGameDeviceState(SHOT_WIDTH, SHOT_HEIGHT);
@@ -77,5 +78,4 @@ TEST_F(OnTheDevice, ALevelFromThePlayCamera) {
     releaseMeshCache();
     emptyTextureCaches();
     sceneLights.clear();
-    os::changeFolder(previous);
 }

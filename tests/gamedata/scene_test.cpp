@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "app/scene.h"
@@ -22,6 +23,7 @@
 #include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "tests/gamedata/game_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_screen_test.h"
 #include "tools/image_writers/image_writers.h"
 
@@ -192,8 +194,8 @@ int coveredAround(const std::vector<uint32_t>& shot, const std::vector<uint32_t>
 } // namespace
 
 TEST_F(OnTheDevice, ASceneOfEverything) {
-    std::string previous = os::currentFolder();
-    ASSERT_TRUE(os::changeFolder(TOBRIK_GAME_DIR));
+    std::optional<InFolder> data(std::in_place, TOBRIK_GAME_DIR);
+    ASSERT_TRUE(data->entered());
     resetModelFolder();
     // The device state of the game after a restore: projection, material, lights.
     useGameDeviceState(SHOT_WIDTH, SHOT_HEIGHT);
@@ -287,7 +289,7 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
                              t.size * uiScaleX, 255, 255, 0, 255, D3DBLEND_SRCALPHA,
                              D3DBLEND_INVSRCALPHA, device, 3, 1);
     device->EndScene();
-    os::changeFolder(previous);
+    data.reset();
 
     std::vector<uint32_t> argb;
     ASSERT_TRUE(gpu::readBackBuffer(device, argb, w, h));

@@ -10,6 +10,7 @@
 #include "platform/gpu/d3dx8.h"
 #include "tests/gfx/model_device.h"
 #include "tests/support/model_builder.h"
+#include "tests/support/shared_fixtures.h"
 
 namespace {
 
@@ -272,7 +273,8 @@ void checkModelFolder(const std::filesystem::path& folder) {
 
 TEST_F(ModelDraw, CorpusModelsPoseAndDrawEverySequence) {
     const char* corpus = std::getenv("MDL_CORPUS");
-    checkModelFolder(corpus ? corpus : TOBRIK_SHARED_FIXTURES_DIR "/mdl");
+    if (!corpus) REQUIRE_SHARED_FIXTURE("mdl");
+    checkModelFolder(corpus ? corpus : sharedFixture("mdl"));
 }
 
 TEST_F(ModelDraw, AFlatModelIsSeenAlongItsThinnestAxis) {

@@ -51,9 +51,27 @@ TEST(ModelPose, ChildBoneFollowsItsParentAndController) {
     expectNear(modelPoseScratch.transformedVertices[0], Vec3(-5, 10, 0), "vertex on bone 1");
 }
 
-TEST(ModelPose, PositionRunsAcrossRunBoundaries) {
-    // Position x: a run of values 10, 20 over three frames, then 40 over two.
+TEST(ModelPose, ControllersGoFromTheirStartAndWrappingOnesStepFromIt) {
     mdl::Spec s = mdl::simpleSpec();
+    s.controllers = {{0x20, 10, 50, 0}, {0x20 | 0x8000, 30, 390, 1}, {0x1, 2, 8, 2}};
+    Model m = attached(s);
+    m.controllers[0] = 51;  // a fifth of the way: 18 degrees
+    m.controllers[1] = 64;  // 64 steps of 1.40625 degrees past 30: 120
+    m.controllers[2] = 255; // a position at its end
+    m.computeBoneMatrices();
+    ASSERT_EQ(m.boneAdjust.size(), 3u);
+    const float degree = 3.14159265f / 180;
+    EXPECT_NEAR(m.boneAdjust[0], 18 * degree, 1e-4f);
+    EXPECT_NEAR(m.boneAdjust[1], 120 * degree, 1e-4f);
+    EXPECT_NEAR(m.boneAdjust[2], 8, 1e-4f);
+}
+
+TEST(ModelPose, PositionRunsAcrossRunBoundaries) {
+    // Position x: a run of values 10, 20 over three frames, then 40 over two,
+    // scaled by the bone's 0.5 from its rest at 3.
+    mdl::Spec s = mdl::simpleSpec();
+    s.bones[0].value[0] = 3;
+    s.bones[0].scale[0] = 0.5f;
     s.sequences[0].frameCount = 5;
     s.sequences[0].blends.assign(1, std::vector<mdl::BoneAnimation>(1));
     s.sequences[0].blends[0][0][0] = {{{10, 20}, 3}, {{40}, 2}};
@@ -69,7 +87,7 @@ TEST(ModelPose, PositionRunsAcrossRunBoundaries) {
     for (const auto& c : cases) {
         m.frame = c.frame;
         m.computeBoneMatrices();
-        EXPECT_FLOAT_EQ(translation(0).x, c.x) << "frame " << c.frame;
+        EXPECT_FLOAT_EQ(translation(0).x, 3 + 0.5f * c.x) << "frame " << c.frame;
     }
 }
 

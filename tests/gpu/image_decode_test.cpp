@@ -6,6 +6,7 @@
 #include "platform/gpu/image.h"
 #include "platform/os/files.h"
 #include "tests/support/image_files.h"
+#include "tests/support/shared_fixtures.h"
 
 using namespace imagetest;
 
@@ -239,9 +240,10 @@ TEST(ImageDecode, RefusesDamagedHeaders) {
 }
 
 TEST(ImageDecode, ReadsFilesOtherToolsWrote) {
+    REQUIRE_SHARED_FIXTURE("xfile");
     for (const char* name : {"bottom.tga", "top.tga", "test.png"}) {
         Bytes file;
-        ASSERT_TRUE(os::readFile(std::string(TOBRIK_SHARED_FIXTURES_DIR "/xfile/") + name, file));
+        ASSERT_TRUE(os::readFile(sharedFixture(std::string("xfile/") + name), file));
         gpu::Image got;
         ASSERT_TRUE(gpu::decodeImage(file.data(), file.size(), got)) << name;
         EXPECT_GT(got.width, 0u);

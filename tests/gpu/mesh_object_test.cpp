@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gpu/d3dx8.h"
+#include "tests/support/shared_fixtures.h"
 
 namespace {
 
@@ -126,9 +127,10 @@ TEST(MeshObject, NormalsAreTheNormalisedSumOfFaceNormals) {
 }
 
 TEST(MeshObject, LoaderAdjacencyNamesTheFaceAcrossEachEdge) {
+    REQUIRE_SHARED_FIXTURE("xfile/test_cube_text.x");
     ID3DXMesh* mesh = nullptr;
     ID3DXBuffer* adjacency = nullptr;
-    ASSERT_EQ(D3DXLoadMeshFromX(TOBRIK_SHARED_FIXTURES_DIR "/xfile/test_cube_text.x", 0, nullptr,
+    ASSERT_EQ(D3DXLoadMeshFromX(sharedFixture("xfile/test_cube_text.x").c_str(), 0, nullptr,
                                 &adjacency, nullptr, nullptr, &mesh),
               D3D_OK);
     ASSERT_EQ(adjacency->GetBufferSize(), 3 * sizeof(DWORD) * mesh->GetNumFaces());

@@ -9,13 +9,18 @@
 #include <string>
 
 #include "platform/gpu/d3dx8.h"
+#include "tests/support/shared_fixtures.h"
 
 namespace {
 
 std::filesystem::path corpusFolder() {
     const char* folder = std::getenv("XFILE_CORPUS");
-    return folder && *folder ? folder : TOBRIK_SHARED_FIXTURES_DIR "/xfile";
+    return folder && *folder ? folder : sharedFixture("xfile");
 }
+
+// The corpus named by XFILE_CORPUS, or else the shared one, which must be there.
+#define REQUIRE_CORPUS()                                                                           \
+    if (!std::getenv("XFILE_CORPUS")) REQUIRE_SHARED_FIXTURE("xfile")
 
 struct MaterialSeen {
     float diffuseRed;
@@ -87,6 +92,7 @@ void checkMesh(const std::string& label, ID3DXMesh* mesh, DWORD materialCount) {
 }
 
 TEST(XFileCorpus, EveryFileLoadsSound) {
+    REQUIRE_CORPUS();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpusFolder())) {
         std::string extension = entry.path().extension().string();
@@ -128,6 +134,7 @@ TEST(XFileCorpus, EveryFileLoadsSound) {
 
 // One cube in three encodings reads as the same mesh.
 TEST(XFileCorpus, TextBinaryAndCompressedCubesAgree) {
+    REQUIRE_CORPUS();
     std::vector<std::vector<float>> vertexData;
     std::vector<std::vector<WORD>> indexData;
     for (const char* name : {"test_cube_text.x", "test_cube_binary.x", "test_cube_compressed.x"}) {

@@ -9,6 +9,7 @@
 #include "platform/gpu/d3dx8.h"
 #include "platform/gpu/xfile_parser.h"
 #include "platform/os/files.h"
+#include "tests/support/shared_fixtures.h"
 
 namespace {
 
@@ -308,11 +309,12 @@ TEST(XFileParse, EveryEncodingReadsTheSameMesh) {
 }
 
 TEST(XFileParse, CutBinaryAndCompressedFilesFail) {
+    REQUIRE_SHARED_FIXTURE("xfile");
     std::vector<Bytes> files = {binaryPolygons(false, false),
                                 compressed("xof 0303tzip0032", bytesOf(POLYGONS), 200)};
     for (const char* name : {"test_cube_binary.x", "test_cube_compressed.x"}) {
-        ASSERT_TRUE(os::readFile(std::string(TOBRIK_SHARED_FIXTURES_DIR "/xfile/") + name,
-                                 files.emplace_back()));
+        ASSERT_TRUE(
+            os::readFile(sharedFixture(std::string("xfile/") + name), files.emplace_back()));
     }
     for (const Bytes& file : files) {
         for (size_t n = 0; n < file.size(); ++n) {

@@ -55,8 +55,7 @@ TEST_F(CannonsTest, AFixedGunFiresDownItsCorridorOnTheSharedTicksAfterItsFirstSe
     // Shots leave along -facing, from 6 units before the cannon and 6 up.
     gun.timers.front().set(0, 0);
     while (gameTimers[10].remaining != gameTimers[10].period)
-        for (Timer& t : gameTimers)
-            t.tick(DT);
+        tickGameTimers(DT);
     const size_t before = world.bullets.size();
     gun.update(DT);
     ASSERT_EQ(world.bullets.size(), before + 1);

@@ -17,14 +17,6 @@
 
 class LevelObjectTest : public ActorTest {
   protected:
-    void SetUp() override {
-        ActorTest::SetUp();
-        if (IsSkipped()) return;
-        // The shared timers the level objects read, as the level load arms them.
-        gameTimers[15].set(0.1f, 10000);
-        gameTimers[16].set(2.0f, 10000);
-    }
-
     // The grid of buildTestLevel; each mark in `codes` gets its code, then
     // the factory runs, the dots are laid, the cell layers rebuilt and the
     // lightning balls' ends found, in the loader's order.
@@ -45,8 +37,7 @@ class LevelObjectTest : public ActorTest {
     // One play frame: the shared timers, the hero, the level objects, then
     // the transient lists.
     void step(float dt = DT) {
-        for (Timer& t : gameTimers)
-            t.tick(dt);
+        tickGameTimers(dt);
         for (Hero* h : world.heroes)
             h->update(dt);
         for (size_t i = 0; i < world.levelObjects.size(); ++i)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/gpu/read_back.h"
 #include "screens/game_flow_screens.h"
@@ -75,8 +76,8 @@ class ScreenshotTest : public ScreensTest {
         const std::filesystem::path game(TOBRIK_GAME_DIR);
         fromDataTree = std::filesystem::exists(game / "int" / "win_mainmenu1.int");
         if (fromDataTree) {
-            previous = std::filesystem::current_path();
-            std::filesystem::current_path(game);
+            inDataTree.emplace(game.string());
+            ASSERT_TRUE(inDataTree->entered());
         } else {
             std::filesystem::create_directories("textures");
             std::filesystem::copy_file(game / "textures" / "font.tga", "textures/font.tga");
@@ -90,7 +91,7 @@ class ScreenshotTest : public ScreensTest {
         ScreensTest::TearDown();
         world.freeLevel(); // the level-complete screen's tally models
         mainFont.release();
-        if (!previous.empty()) std::filesystem::current_path(previous);
+        inDataTree.reset();
     }
 
     // Draws the current screen after two updates (the first is skipped; the
@@ -128,7 +129,7 @@ class ScreenshotTest : public ScreensTest {
     AppContextGuard context;
     IDirect3DDevice8* device = nullptr;
     bool fromDataTree = false;
-    std::filesystem::path previous;
+    std::optional<InFolder> inDataTree;
 };
 
 } // namespace

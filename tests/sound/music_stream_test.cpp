@@ -2,8 +2,8 @@
 
 #include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
-#include "tests/support/wave_files.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wave_files.h"
 
 using snd::MusicStream;
 
@@ -44,7 +44,8 @@ TEST_F(MusicStreamTest, ShortTrackStopsPlayingByItself) {
     EXPECT_FALSE(stream->isPlaying());
     stream->play();
     EXPECT_TRUE(stream->isPlaying());
-    EXPECT_TRUE(wav::waitUntil([&] { return !stream->isPlaying(); }, 5.0));
+    ASSERT_TRUE(wav::mixesFor(0.5, 10.0));
+    EXPECT_FALSE(stream->isPlaying());
 }
 
 TEST_F(MusicStreamTest, RepeatingTrackPlaysOnUntilStopped) {

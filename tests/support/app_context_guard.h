@@ -32,8 +32,7 @@ class AppContextGuard {
     void setBackBufferSize(UINT width, UINT height) {
         gameApp.backBufferDesc.Width = width;
         gameApp.backBufferDesc.Height = height;
-        uiScaleX = width * 0.001f;
-        uiScaleY = height * 0.0013333333f;
+        gameApp.setInterfaceScale();
     }
 
   private:

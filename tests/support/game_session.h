@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ class GameSession {
     bool launch() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!os::changeFolder(TOBRIK_GAME_DIR) || userFiles.path().empty()) return false;
+        inDataTree.emplace(TOBRIK_GAME_DIR);
+        if (!inDataTree->entered() || userFiles.path().empty()) return false;
         userFolder = userFiles.path();
         setUserFileFolder(userFolder);
         resetGameState();
@@ -133,6 +135,7 @@ class GameSession {
 
   private:
     TempFolder userFiles; // removed after the session
+    std::optional<InFolder> inDataTree;
     static double& clockNow() {
         static double now = 0;
         return now;

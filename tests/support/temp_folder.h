@@ -27,15 +27,16 @@ inline std::string readText(const std::string& path) {
 // Changes into a folder and back when it goes.
 class InFolder {
   public:
-    explicit InFolder(const std::string& folder) : previous_(os::currentFolder()) {
-        os::changeFolder(folder);
-    }
+    explicit InFolder(const std::string& folder)
+        : previous_(os::currentFolder()), entered_(os::changeFolder(folder)) {}
     ~InFolder() { os::changeFolder(previous_); }
+    bool entered() const { return entered_; }
     InFolder(const InFolder&) = delete;
     InFolder& operator=(const InFolder&) = delete;
 
   private:
     std::string previous_;
+    bool entered_;
 };
 
 class TempFolder {

@@ -40,21 +40,14 @@ class TestScreenTest : public ::testing::Test {
     }
 
     // The back buffer at width x height with the device state the game has
-    // after a restore: its projection, material, lighting and the scene
-    // lights of "lights1.txt" (read from the working folder).
+    // after a restore: its projection, material, states and the scene lights
+    // of "lights1.txt" (read from the working folder).
     void useGameDeviceState(UINT width, UINT height) {
         D3DPRESENT_PARAMETERS params = testScreen().windowedParams();
         params.BackBufferWidth = width, params.BackBufferHeight = height;
         ASSERT_EQ(device->Reset(&params), D3D_OK);
         context.setBackBufferSize(width, height);
-        D3DXMATRIX projection;
-        D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, float(width) / height, 1, 1100);
-        device->SetTransform(D3DTS_PROJECTION, &projection);
-        D3DMATERIAL8 material;
-        setupMaterial(material, 0.75f, 0.75f, 0.75f, 1.0f);
-        device->SetMaterial(&material);
-        device->SetRenderState(D3DRS_LIGHTING, TRUE);
-        loadLightsFile("lights1.txt");
+        gameApp.setPlayDeviceState();
     }
 
     AppContextGuard context;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/wave_format.h"
+#include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
 #include "tools/image_writers/image_writers.h"
 
@@ -78,6 +79,13 @@ template <class Done> bool waitUntil(Done done, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// Waits until the device has mixed `mixed` more seconds of sound, the clock
+// of what plays on it; false when the wall clock passes `seconds` first.
+inline bool mixesFor(double mixed, double seconds) {
+    const double until = snd::mixedSeconds() + mixed;
+    return waitUntil([until] { return snd::mixedSeconds() >= until; }, seconds);
 }
 
 // Waits until the stream has sounded for `played` seconds of the device's

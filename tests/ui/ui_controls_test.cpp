@@ -107,10 +107,12 @@ TEST_F(UiTest, TextBoxClickFocusesAndCaretBlinks) {
     UiTextBox box;
     box.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);
     box.place(300, 375, 400, 50, 0.5f, 255, 255, 255, 255);
+    box.update(500, 400, 0.01f, false);
+    EXPECT_FALSE(box.focused) << "the pointer over it is not a click";
     box.update(500, 400, 0.01f, true);
     EXPECT_TRUE(box.focused);
     EXPECT_TRUE(box.clickedThisFrame);
-    EXPECT_TRUE(box.caretShown()); // blink timer 0.99 of 1
+    EXPECT_TRUE(box.caretShown()); // blink timer 0.98 of 1
     box.update(0, 0, 0.5f, false);
     EXPECT_FALSE(box.caretShown());
     EXPECT_FALSE(box.clickedThisFrame);

@@ -4,6 +4,7 @@
 
 #include "tests/world/world_fixture.h"
 #include "world/hud.h"
+#include "world/objects/electric_barrier.h"
 #include "world/objects/hero.h"
 #include "world/objects/monsters.h"
 
@@ -158,6 +159,33 @@ TEST_F(DisplayTest, APropellerAndAnElectricTrapAreDrawnOnceAFrame) {
     EXPECT_EQ(propeller->renders, 1);
     EXPECT_EQ(propeller->spriteRenders, 1);
     EXPECT_EQ(trap->renders, 1);
+    camera.position.set(0, 0, 0);
+}
+
+TEST_F(DisplayTest, ABarrierIsDrawnOnceWhenABeamCellLiesStrictlyInsideTheWindow) {
+    camera.position.set(0, 120, -25); // rows 6..22, columns 9..21
+    struct CountingBarrier : ElectroBlock {
+        int spriteRenders = 0;
+        void renderSprites(const ObjectFrame&, IDirect3DDevice8*) override { ++spriteRenders; }
+    };
+    struct Case {
+        std::vector<Vec3> beam; // (row, 0, column)
+        int drawn;
+    };
+    const Case cases[] = {
+        {{{6, 0, 15}, {22, 0, 15}, {14, 0, 9}, {14, 0, 21}}, 0}, // on the edges only
+        {{{5, 0, 15}, {6, 0, 15}, {7, 0, 15}, {8, 0, 15}}, 1},   // once, for two cells
+        {{{14, 0, 20}}, 1},
+        {{{30, 0, 30}}, 0},
+    };
+    for (const Case& c : cases) {
+        CountingBarrier barrier;
+        barrier.beamCells = c.beam;
+        world.electroBlockPairs = {&barrier};
+        world.drawBillboards(nullptr);
+        EXPECT_EQ(barrier.spriteRenders, c.drawn) << c.beam.front().x << " " << c.beam.front().z;
+    }
+    world.electroBlockPairs.clear();
     camera.position.set(0, 0, 0);
 }
 

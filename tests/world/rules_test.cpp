@@ -35,8 +35,7 @@ class RulesTest : public WorldTest {
     }
     // One play frame as the application runs it: the timers, then the world.
     static void frame(float dt = 0.02f) {
-        for (Timer& timer : gameTimers)
-            timer.tick(dt);
+        tickGameTimers(dt);
         world.update(dt);
     }
     static void frames(int n, float dt = 0.02f) {
@@ -161,6 +160,25 @@ TEST_F(RulesTest, TipOpensInTheFourthFrameOfANewGame) {
     EXPECT_EQ(calls.tip, 1);
     frames(5);
     EXPECT_EQ(calls.tip, 1);
+}
+
+TEST(BonusChance, KindByRollAndRarityByBonusesAndDifficulty) {
+    // Kind 1 for rolls 0..10, then one kind per ten, kind 10 for 91..99.
+    const std::pair<int32_t, int32_t> kinds[] = {{0, 1},  {10, 1}, {11, 2},  {20, 2}, {21, 3},
+                                                 {50, 5}, {90, 9}, {91, 10}, {99, 10}};
+    for (auto [roll, kind] : kinds)
+        EXPECT_EQ(World::bonusKind(roll), kind) << roll;
+    // One chance in h: 2 at difficulty 1 whatever lies on the floor, rising
+    // by one per two bonuses for every two steps of difficulty.
+    struct Case {
+        size_t bonuses;
+        int32_t difficulty, h;
+    };
+    const Case cases[] = {{0, 4, 2}, {5, 1, 2}, {1, 4, 2}, {2, 2, 3},
+                          {3, 3, 3}, {2, 4, 4}, {5, 4, 6}, {9, 2, 6}};
+    for (const Case& c : cases)
+        EXPECT_EQ(World::bonusRarity(c.bonuses, c.difficulty), c.h)
+            << c.bonuses << " bonuses, difficulty " << c.difficulty;
 }
 
 // The cells of the glows made by a run of reloads of the dot-glow timer.

@@ -57,8 +57,20 @@ TEST_F(SaveSlotsTest, TextHoldsFourteenGroupsOfFiveFields) {
     slots[1] = sampleSlot();
     const std::string text = saveFileText(slots);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 70);
-    EXPECT_EQ(text.substr(0, 10), "0\t3\t0\t0\t0\t"); // the difficulties of slots 0..4
-    EXPECT_NE(text.find("12000.000000\t"), std::string::npos);
+    // Each group holds one field of slots 0..4, in the file's order of fields.
+    const char* const slot1[] = {
+        "3",         "8",        "12000.000000", "2", "1.000000", "0.000000", "1.000000",
+        "12.500000", "3.250000", "21",           "2", "2007",     "5",        "9"};
+    std::string expected;
+    for (size_t group = 0; group < std::size(slot1); ++group) {
+        const bool decimal = std::string(slot1[group]).find('.') != std::string::npos;
+        const std::string empty = decimal ? "0.000000\t" : "0\t";
+        expected += empty + slot1[group] + "\t" + empty + empty + empty;
+    }
+    EXPECT_EQ(text, expected);
+    SaveSlot read[SAVE_SLOT_COUNT];
+    readSaveFileText(expected, read);
+    EXPECT_TRUE(sameInFile(read[1], sampleSlot()));
 }
 
 TEST_F(SaveSlotsTest, ASlotWithAFieldOutOfRangeReadsAsEmpty) {
