@@ -47,6 +47,21 @@ int depthBits(D3DFORMAT format) {
     return format == D3DFMT_D16 ? 16 : 24;
 }
 
+// The refresh rate of the window's display; 0 when unknown.
+int refreshRate(SDL_Window* window) {
+    SDL_DisplayMode m{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &m) != 0) return 0;
+    return m.refresh_rate;
+}
+
+// SDL's offscreen driver shows nothing: there is no refresh to hold its
+// presents to, and the tests that run on it draw as fast as they can.
+bool showsOnADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 D3DDISPLAYMODE desktopMode() {
     SDL_DisplayMode m{};
     if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0) m = {0, 1024, 768, 60, nullptr};
@@ -297,6 +312,7 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
     os::setFullScreen(hwnd_, !p.Windowed);
     bool vsync = !p.Windowed || p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    pacer_.setRefresh(refreshRate(window_), vsync && showsOnADisplay());
     chooseTarget();
     // The window starts black too, as the new back buffer did.
     if (direct_) glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));

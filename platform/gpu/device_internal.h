@@ -10,6 +10,7 @@
 
 #include "platform/gpu/d3d8.h"
 #include "platform/gpu/draw_stats.h"
+#include "platform/gpu/frame_pacer.h"
 #include "platform/gpu/gl.h"
 
 namespace gpu {
@@ -326,6 +327,7 @@ class Device final : public IDirect3DDevice8 {
     bool initPresent();
     void freePresent();
     void presentToWindow();
+    void swapWindow();
     void copyWindowToBackBuffer();
     void beginWindowPass();
     void drawThroughRamp(bool oneToOne);
@@ -371,6 +373,7 @@ class Device final : public IDirect3DDevice8 {
     bool windowRamped_ = false;
     uint64_t rampedDraws_ = 0;
 
+    FramePacer pacer_;
     GLuint presentProgram_ = 0, gammaTexture_ = 0;
     bool gammaDirty_ = true;
     D3DGAMMARAMP gamma_{};

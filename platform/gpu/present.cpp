@@ -203,6 +203,13 @@ void Device::drawThroughRamp(bool oneToOne) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// The swap, held to the refresh where the driver does not hold it.
+void Device::swapWindow() {
+    pacer_.beforePresent();
+    SDL_GL_SwapWindow(window_);
+    pacer_.afterPresent();
+}
+
 // The cheapest way for the case. Drawn into a window still of the back
 // buffer's size, the picture is already there: with the identity ramp (or
 // without the ramp's shader) it is only swapped, a ramp that is one factor
@@ -229,7 +236,7 @@ void Device::presentToWindow() {
             windowRamped_ = true;
             rampedDraws_ = stats_.glDraws;
         }
-        SDL_GL_SwapWindow(window_);
+        swapWindow();
         chooseTarget();
         return;
     }
@@ -257,7 +264,7 @@ void Device::presentToWindow() {
         }
     }
 
-    SDL_GL_SwapWindow(window_);
+    swapWindow();
     windowRamped_ = false;
     chooseTarget();
 }
