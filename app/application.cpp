@@ -591,6 +591,7 @@ HRESULT Application::driveFrame() {
             formatFrameStats(framesPerSecond, backBufferDesc.Width, backBufferDesc.Height,
                              currentAdapterInfo().desktopMode.Format, useDepthBuffer,
                              presentParams.AutoDepthStencilFormat);
+        if (printFrameStats) std::fprintf(stderr, "frames: %s\n", frameStatsText.c_str());
     }
     device->Present(nullptr, nullptr, nullptr, nullptr);
     return 0;

@@ -50,6 +50,8 @@ int main() {
         return fail("no display: start it in a desktop session (DISPLAY or WAYLAND_DISPLAY "
                     "names none that can be reached)");
 
+    // A developer's view of the frame rate (tools/screen-test.sh reads it).
+    gameApp.printFrameStats = std::getenv("TOBRIK_FRAME_STATS") != nullptr;
     loadOptions(userFilePath("options.dat"));
     if (FAILED(gameApp.launch())) return 1;
     return gameApp.runMessageLoop();
