@@ -55,6 +55,11 @@ int refreshRate(SDL_Window* window) {
     return m.refresh_rate;
 }
 
+bool isOffscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
 // SDL's offscreen driver shows nothing: there is no refresh to hold its
 // presents to, and the tests that run on it draw as fast as they can.
 bool showsOnADisplay() {
@@ -126,6 +131,16 @@ bool Device::initGl() {
     bool provokingVertex = version >= 32 || hasExtension("GL_ARB_provoking_vertex") ||
                            hasExtension("GL_EXT_provoking_vertex");
     hasFogDistance_ = hasExtension("GL_NV_fog_distance");
+    keepsWindowBuffer_ = isSoftwareRenderer();
+    // GL sets the viewport to the window's size when a context is first made
+    // current; SDL's offscreen driver keeps a window's buffers at that size
+    // whatever size the window is given later.
+    if (isOffscreenDriver()) {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        buffersWidth_ = viewport[2];
+        buffersHeight_ = viewport[3];
+    }
 
     GLint units = 1, textureSize = 0, renderSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
@@ -263,13 +278,42 @@ bool Device::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
            stencil >= stencilNeeded;
 }
 
-// The window is the target while it is of the back buffer's size.
+// The window is the target while it is at least of the back buffer's size:
+// the picture is drawn at its own size in the middle of it, between black
+// bars. The bars are cleared when the layout changes; software rasterisers
+// keep the window's back buffer across a swap, others may not, and clear
+// them after every swap.
 void Device::chooseTarget() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    direct_ = windowFits_ && w == int(width_) && h == int(height_);
+    drawableSize(w, h);
+    bool wasDirect = direct_;
+    direct_ = windowFits_ && w >= int(width_) && h >= int(height_);
+    int x = direct_ ? (w - int(width_)) / 2 : 0, y = direct_ ? (h - int(height_)) / 2 : 0;
+    bool moved =
+        !wasDirect || w != windowWidth_ || h != windowHeight_ || x != originX_ || y != originY_;
+    originX_ = x;
+    originY_ = y;
+    windowWidth_ = w;
+    windowHeight_ = h;
     bindTarget();
-    glViewport(0, 0, GLsizei(width_), GLsizei(height_));
+    if (direct_ && (moved || (letterboxed() && !keepsWindowBuffer_))) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glViewport(originX_, originY_, GLsizei(width_), GLsizei(height_));
+}
+
+void Device::drawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (buffersWidth_ > 0) {
+        width = std::min(width, buffersWidth_);
+        height = std::min(height, buffersHeight_);
+    }
+}
+
+bool Device::letterboxed() const {
+    return direct_ && (windowWidth_ != int(width_) || windowHeight_ != int(height_));
 }
 
 void Device::bindTarget() {
@@ -313,9 +357,9 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
     bool vsync = !p.Windowed || p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     pacer_.setRefresh(refreshRate(window_), vsync && showsOnADisplay());
+    direct_ = false; // the window starts black too, as the new back buffer did
     chooseTarget();
-    // The window starts black too, as the new back buffer did.
-    if (direct_) glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    if (direct_ && depth) glClear(GL_DEPTH_BUFFER_BIT);
     windowRamped_ = false;
     *params = p;
     params_ = p;
@@ -442,8 +486,15 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     dirty_ |= kDirtyDepth;
     applied_.known &= ~kDirtyDepth;
     if (count == 0 || !rects) {
-        glDisable(GL_SCISSOR_TEST);
+        // Letterboxed in the window, the picture alone.
+        if (letterboxed()) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(originX_, originY_, GLsizei(width_), GLsizei(height_));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glClear(mask);
+        glDisable(GL_SCISSOR_TEST);
         return D3D_OK;
     }
     glEnable(GL_SCISSOR_TEST);
@@ -451,7 +502,8 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         long x1 = std::max(rects[i].x1, 0L), y1 = std::max(rects[i].y1, 0L);
         long x2 = std::min(rects[i].x2, long(width_)), y2 = std::min(rects[i].y2, long(height_));
         if (x2 <= x1 || y2 <= y1) continue;
-        glScissor(GLint(x1), GLint(long(height_) - y2), GLsizei(x2 - x1), GLsizei(y2 - y1));
+        glScissor(originX_ + GLint(x1), originY_ + GLint(long(height_) - y2), GLsizei(x2 - x1),
+                  GLsizei(y2 - y1));
         glClear(mask);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -660,9 +712,10 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) 
 }
 
 // Reads the bound framebuffer's colours as ARGB words, top row first.
-static void readPixelsTopFirst(UINT width, UINT height, std::vector<uint32_t>& argb) {
+static void readPixelsTopFirst(GLint x, GLint y, UINT width, UINT height,
+                               std::vector<uint32_t>& argb) {
     std::vector<uint32_t> rows(size_t(width) * height);
-    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+    glReadPixels(x, y, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                  rows.data());
     argb.resize(rows.size());
     for (UINT y = 0; y < height; ++y)
@@ -677,7 +730,7 @@ bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& heig
     bindTarget();
     width = width_;
     height = height_;
-    readPixelsTopFirst(width, height, argb);
+    readPixelsTopFirst(originX_, originY_, width, height, argb);
     return true;
 }
 
@@ -691,7 +744,7 @@ bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) 
     makeCurrent();
     flushDraws();
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    drawableSize(w, h);
     if (w <= 0 || h <= 0) return false;
     width = UINT(w);
     height = UINT(h);
@@ -700,7 +753,7 @@ bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) 
     // system (not under Xvfb).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    readPixelsTopFirst(width, height, argb);
+    readPixelsTopFirst(0, 0, width, height, argb);
     bindTarget();
     return true;
 }

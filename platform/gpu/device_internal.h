@@ -322,6 +322,10 @@ class Device final : public IDirect3DDevice8 {
     bool windowHasBuffersFor(D3DFORMAT depthFormat, bool depth);
     void chooseTarget();
     void bindTarget();
+    // Drawn into a window larger than the back buffer.
+    bool letterboxed() const;
+    // The window's size in pixels, as far as its buffers reach.
+    void drawableSize(int& width, int& height) const;
 
     // Present pass (present.cpp).
     bool initPresent();
@@ -367,6 +371,12 @@ class Device final : public IDirect3DDevice8 {
     // the start of every frame.
     bool windowFits_ = false;
     bool direct_ = false;
+    // Drawn into the window: the picture's lower left corner in it and the
+    // window's size when the target was chosen.
+    GLint originX_ = 0, originY_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    bool keepsWindowBuffer_ = false;           // the swap leaves the back buffer as it was
+    int buffersWidth_ = 0, buffersHeight_ = 0; // fixed size of the window's buffers, if any
     // Drawn into the window, the last Present ramped the picture in place
     // and nothing was cleared or drawn since (at rampedDraws_ GL draws): a
     // Present again shows it as it is.

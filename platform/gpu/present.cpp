@@ -1,6 +1,7 @@
-// Present: the back buffer is scaled into the window, keeping its shape, and
-// every colour goes through the gamma ramp on the way. Drawn straight into
-// the window, the picture is already there and only the ramp is applied.
+// Present: the back buffer goes into the middle of the window at its own
+// size (scaled down, keeping its shape, into a smaller window), and every
+// colour goes through the gamma ramp on the way. Drawn straight into the
+// window, the picture is already there and only the ramp is applied.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -145,7 +146,8 @@ void Device::copyWindowToBackBuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colourTexture_);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GLsizei(width_), GLsizei(height_));
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, originX_, originY_, GLsizei(width_),
+                        GLsizei(height_));
     forgetAppliedState();
 }
 
@@ -210,20 +212,20 @@ void Device::swapWindow() {
     pacer_.afterPresent();
 }
 
-// The cheapest way for the case. Drawn into a window still of the back
-// buffer's size, the picture is already there: with the identity ramp (or
-// without the ramp's shader) it is only swapped, a ramp that is one factor
-// is blended onto it, any other ramp reads a copy of it. Otherwise the back
-// buffer (or a copy of what was drawn into the window before it changed
-// size) is copied into the window, or scaled by a framebuffer blit, with the
-// identity ramp, and drawn through the ramp with any other.
+// The cheapest way for the case. Drawn into a window still of the size it
+// had when the frame began, the picture is already there: with the identity
+// ramp (or without the ramp's shader) it is only swapped, a ramp that is one
+// factor is blended onto it, any other ramp reads a copy of it. Otherwise
+// the back buffer (or a copy of what was drawn into the window before it
+// changed size) is copied into the middle of the window, scaled down when
+// the window is smaller, with the identity ramp, and drawn through the ramp
+// with any other.
 void Device::presentToWindow() {
     flushDraws();
     int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window_, &ww, &wh);
-    bool oneToOne = ww == int(width_) && wh == int(height_);
+    drawableSize(ww, wh);
     bool ramp = presentProgram_ && !gammaIdentity_;
-    if (direct_ && oneToOne) {
+    if (direct_ && ww == windowWidth_ && wh == windowHeight_) {
         // Presented again with nothing drawn, the picture is ramped already.
         bool ramped = windowRamped_ && rampedDraws_ == stats_.glDraws;
         if (ramp && !ramped) {
@@ -244,23 +246,26 @@ void Device::presentToWindow() {
     if (direct_) copyWindowToBackBuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, ww, wh);
+    bool oneToOne = ww == int(width_) && wh == int(height_);
     if (!oneToOne) {
+        glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     if (ww > 0 && wh > 0 && width_ > 0 && height_ > 0) {
-        // Letterboxed: the largest picture of the back buffer's shape that fits.
-        float scale = std::min(float(ww) / float(width_), float(wh) / float(height_));
+        // At its own size, or the largest picture of its shape that fits.
+        float scale = std::min({1.0f, float(ww) / float(width_), float(wh) / float(height_)});
         int dw = std::max(1, int(std::lround(float(width_) * scale)));
         int dh = std::max(1, int(std::lround(float(height_) * scale)));
         int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+        bool sameSize = dw == int(width_) && dh == int(height_);
         if (ramp) {
             glViewport(dx, dy, dw, dh);
-            drawThroughRamp(oneToOne);
+            drawThroughRamp(sameSize);
         } else {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
             glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), dx, dy, dx + dw, dy + dh,
-                              GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
+                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
         }
     }
 
