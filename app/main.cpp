@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "app/user_files.h"
 #include "data/options.h"
+#include "platform/gpu/process_settings.h"
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"
 
@@ -30,6 +31,7 @@ int fail(const std::string& text) {
 } // namespace
 
 int main() {
+    gpu::keepFreedMemory();
     std::vector<std::string> tried;
     std::string tree = findDataTree(os::currentFolder(), programFolderOnDisk(), tried);
     if (tree.empty()) {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <malloc.h>
 
 #include "platform/gpu/device_internal.h"
 #include "platform/gpu/read_back.h"
@@ -73,18 +72,6 @@ D3DDISPLAYMODE desktopMode() {
     return {UINT(m.w), UINT(m.h), m.refresh_rate > 0 ? UINT(m.refresh_rate) : 60, D3DFMT_X8R8G8B8};
 }
 
-// A software renderer allocates and frees large buffers every frame; freed
-// memory is kept in the process instead of going back to the system and
-// being faulted in, page by page, the next frame.
-void keepFreedMemory() {
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
-        return true;
-    }();
-    (void)kept;
-}
-
 } // namespace
 
 Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* params,
@@ -93,7 +80,6 @@ Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* para
         result = D3DERR_INVALIDCALL;
         return nullptr;
     }
-    keepFreedMemory();
     Device* device = new Device;
     device->type_ = type;
     device->hwnd_ = window;
@@ -101,9 +87,8 @@ Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* para
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-    // The reference device is Mesa's software renderer, forced on; Mesa reads
-    // the switch when it opens its driver, so it stays set for the process.
-    if (type == D3DDEVTYPE_REF) SDL_setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // The reference device runs only on a software renderer
+    // (gpu::useSoftwareRenderer, made by the program's start).
     device->context_ = SDL_GL_CreateContext(device->window_);
     if (!device->context_ || !device->initGl() ||
         (type == D3DDEVTYPE_REF && !isSoftwareRenderer())) {
