@@ -10,8 +10,8 @@
 
 #include "platform/gpu/d3d8.h"
 #include "platform/gpu/draw_stats.h"
-#include "platform/gpu/frame_pacer.h"
 #include "platform/gpu/gl.h"
+#include "platform/gpu/presenter.h"
 
 namespace gpu {
 
@@ -259,7 +259,7 @@ class Device final : public IDirect3DDevice8 {
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
 
     // True while the frames are drawn straight into the window.
-    bool drawsIntoWindow() const { return direct_; }
+    bool drawsIntoWindow() const { return present_.drawsIntoWindow(); }
 
     // Returns when every command so far has been carried out.
     void finish();
@@ -277,8 +277,6 @@ class Device final : public IDirect3DDevice8 {
 
     Device() = default;
     bool initGl();
-    bool makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool depth);
-    void freeBackBuffer();
     HRESULT adoptParams(D3DPRESENT_PARAMETERS* params);
     static int watchEvents(void* self, SDL_Event* event);
 
@@ -318,28 +316,6 @@ class Device final : public IDirect3DDevice8 {
     void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
                     int units);
 
-    // The draw target (device.cpp).
-    bool windowHasBuffersFor(D3DFORMAT depthFormat, bool depth);
-    void chooseTarget();
-    void bindTarget();
-    // Drawn into a window larger than the back buffer.
-    bool letterboxed() const;
-    // The window's size in pixels, as far as its buffers reach.
-    void drawableSize(int& width, int& height) const;
-
-    // Present pass (present.cpp).
-    bool initPresent();
-    void freePresent();
-    void presentToWindow();
-    void swapWindow();
-    void copyWindowToBackBuffer();
-    void beginWindowPass();
-    void drawThroughRamp(bool oneToOne);
-    void scaleWindow(float scale);
-    void uploadGammaRamp();
-    // Sorts a new ramp: the identity, one factor for every value, or a table.
-    void classifyGammaRamp();
-
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -349,47 +325,13 @@ class Device final : public IDirect3DDevice8 {
     bool inScene_ = false;
     bool hasDepth_ = false;
 
-    GLuint framebuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0;
-    UINT width_ = 0, height_ = 0;
     GLint maxSize_ = 0;
     int textureUnits_ = 1;
     bool hasFogDistance_ = false;
     bool firstVertexProvokes_ = false; // flat shading takes a triangle's first corner
     GLuint whiteTexture_ = 0;
 
-    // The draw target. While the window's drawable is of the back buffer's
-    // size and its own buffers are of the back buffer's kind (windowFits_),
-    // the frames are drawn straight into the window (direct_) and Present
-    // has little or nothing to copy; otherwise they are drawn into
-    // framebuffer_ and Present copies it into the window. The target is
-    // chosen when the back buffer is made and again after each Present, so
-    // a frame is never split between the two. Drawn into the window, the
-    // back buffer after a Present holds what the window system leaves there
-    // (Mesa: the picture as presented) and, after a Present through a ramp
-    // other than the identity, the ramped picture. Nothing may rely on the
-    // back buffer surviving Present: the game clears the whole target at
-    // the start of every frame.
-    bool windowFits_ = false;
-    bool direct_ = false;
-    // Drawn into the window: the picture's lower left corner in it and the
-    // window's size when the target was chosen.
-    GLint originX_ = 0, originY_ = 0;
-    int windowWidth_ = 0, windowHeight_ = 0;
-    bool keepsWindowBuffer_ = false;           // the swap leaves the back buffer as it was
-    int buffersWidth_ = 0, buffersHeight_ = 0; // fixed size of the window's buffers, if any
-    // Drawn into the window, the last Present ramped the picture in place
-    // and nothing was cleared or drawn since (at rampedDraws_ GL draws): a
-    // Present again shows it as it is.
-    bool windowRamped_ = false;
-    uint64_t rampedDraws_ = 0;
-
-    FramePacer pacer_;
-    GLuint presentProgram_ = 0, gammaTexture_ = 0;
-    bool gammaDirty_ = true;
-    D3DGAMMARAMP gamma_{};
-    bool gammaIdentity_ = true; // both made from gamma_ by classifyGammaRamp
-    float gammaFactor_ = 1;     // the ramp's one factor; below 0 when it has none
-
+    Presenter present_;
     DeviceState state_;
     uint32_t dirty_ = kDirtyAll;
     AppliedState applied_;

@@ -415,7 +415,7 @@ constexpr UINT MAX_PENDING_VERTICES = 1u << 20;
 } // namespace
 
 void Device::applyTransforms(bool pretransformed, int mode) {
-    float w = float(width_), h = float(height_);
+    float w = float(present_.width()), h = float(present_.height());
     float dx = 2 * CENTRE_SHIFT / w, dy = 2 * CENTRE_SHIFT / h;
     if (pretransformed) {
         // Pixels with y down; z 0..1.
