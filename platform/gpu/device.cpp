@@ -101,7 +101,7 @@ bool Device::initGl() {
 
     // Flat shading takes the first vertex's colour, as Direct3D does.
     if (provokingVertex) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-    firstVertexProvokes_ = provokingVertex;
+    pending_.setFirstVertexProvokes(provokingVertex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW); // front faces are clockwise on screen, as in Direct3D
@@ -130,7 +130,7 @@ Device::~Device() {
     SDL_DelEventWatch(watchEvents, this);
     if (context_) {
         makeCurrent();
-        pending_.count = 0;
+        pending_.drop();
         state_.unbindAll();
         for (Texture* t : textures_)
             t->detach();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gpu/d3d8.h"
+#include "platform/gpu/draw_joiner.h"
 #include "platform/gpu/draw_stats.h"
 #include "platform/gpu/gl.h"
 #include "platform/gpu/presenter.h"
@@ -157,26 +158,6 @@ struct AppliedState {
     DWORD factor[STAGE_COUNT] = {}; // the texture factor
 };
 
-// Consecutive draws made with the same state, waiting to be drawn as one:
-// vertices (and indices, made to count from the first vertex) are copied in
-// order; strips and fans are unfolded into one indexed triangle list, line
-// strips keep one range each. Small draws that differ only in their world
-// transform are joined too, their vertices moved into world space
-// (`inWorld`); they are then drawn with the view alone.
-struct PendingDraws {
-    int count = 0; // draws joined; 0 when nothing waits
-    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
-    DWORD fvf = 0;
-    UINT stride = 0;
-    bool indexed = false;
-    bool inWorld = false;
-    UINT vertexCount = 0;
-    std::vector<BYTE> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<GLint> firsts;  // strips and fans: first vertex or index of each
-    std::vector<GLsizei> sizes; // and its count
-};
-
 // Groups of GL state, re-applied at the next draw when marked.
 enum Dirty : uint32_t {
     kDirtyDepth = 1u << 0,
@@ -292,18 +273,11 @@ class Device final : public IDirect3DDevice8 {
     // Whether a draw of `vertexCount` vertices may join the waiting ones by
     // moving both into world space.
     bool joinsInWorld(const VertexLayout& layout, UINT vertexCount);
-    void moveIntoWorld(BYTE* vertices, UINT count, const D3DMATRIX& world) const;
     bool stageDiffers(int stage, bool on) const;
     void applyState(const VertexLayout& layout);
     void rememberGroup(uint32_t group);
     // GL state was changed behind the record: everything is applied afresh.
     void forgetAppliedState();
-    // Whether a draw may wait with the draws waiting now, state aside.
-    bool joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed, UINT vertexCount) const;
-    void queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
-                   UINT vertexCount, const uint16_t* indices);
-    template <typename Corner>
-    void unfoldTriangles(D3DPRIMITIVETYPE type, UINT elements, Corner corner);
     void applyDepth();
     void applyBlend();
     void applyAlphaTest();
@@ -328,18 +302,16 @@ class Device final : public IDirect3DDevice8 {
     GLint maxSize_ = 0;
     int textureUnits_ = 1;
     bool hasFogDistance_ = false;
-    bool firstVertexProvokes_ = false; // flat shading takes a triangle's first corner
     GLuint whiteTexture_ = 0;
 
     Presenter present_;
     DeviceState state_;
     uint32_t dirty_ = kDirtyAll;
     AppliedState applied_;
-    PendingDraws pending_;
+    DrawJoiner pending_;
     DrawStats stats_;
     int activeUnits_ = 0;
     std::vector<float> positions_; // pre-transformed positions of one draw
-    std::vector<const void*> rangeStarts_;
     std::vector<Texture*> textures_;
 };
 
