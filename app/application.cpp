@@ -5,6 +5,7 @@
 
 #include "data/options.h"
 #include "gfx/texture_cache.h"
+#include "platform/gpu/process_settings.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 
@@ -383,6 +384,8 @@ HRESULT Application::tryStartDevice() {
         presentParams.BackBufferFormat = mode.format;
     }
 
+    // The reference device needs the software renderer, a switch of the process.
+    if (info.deviceType == D3DDEVTYPE_REF) gpu::useSoftwareRenderer();
     HRESULT result = direct3d->CreateDevice(currentAdapter, info.deviceType, focusWindow,
                                             mode.behaviour, &presentParams, &device);
     if (FAILED(result) || !device) {
@@ -591,6 +594,7 @@ HRESULT Application::driveFrame() {
             formatFrameStats(framesPerSecond, backBufferDesc.Width, backBufferDesc.Height,
                              currentAdapterInfo().desktopMode.Format, useDepthBuffer,
                              presentParams.AutoDepthStencilFormat);
+        if (printFrameStats) std::fprintf(stderr, "frames: %s\n", frameStatsText.c_str());
     }
     device->Present(nullptr, nullptr, nullptr, nullptr);
     return 0;

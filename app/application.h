@@ -152,6 +152,8 @@ class Application : public AppContext {
     float time = 0;
     float framesPerSecond = 0;
     std::string frameStatsText;
+    // Each new frameStatsText also goes to standard error, a line a second.
+    bool printFrameStats = false;
     const char* windowTitle = "Tobrik";
     int creationWidth = 400, creationHeight = 300;
     int useDepthBuffer = 0;

@@ -11,6 +11,7 @@
 #include "app/game_app.h"
 #include "app/user_files.h"
 #include "data/options.h"
+#include "platform/gpu/process_settings.h"
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"
 #include "platform/os/window.h"
@@ -31,6 +32,7 @@ int fail(const std::string& text) {
 } // namespace
 
 int main() {
+    gpu::keepFreedMemory();
     std::vector<std::string> tried;
     std::string tree = findDataTree(os::currentFolder(), programFolderOnDisk(), tried);
     if (tree.empty()) {
@@ -58,6 +60,8 @@ int main() {
     if (!gameApp.direct3d) return fail("the video system did not start: " + os::videoStartError());
     if (!headlessAsked && !os::hasDisplay()) return fail(noDisplay);
 
+    // A developer's view of the frame rate (tools/screen-test.sh reads it).
+    gameApp.printFrameStats = std::getenv("TOBRIK_FRAME_STATS") != nullptr;
     loadOptions(userFilePath("options.dat"));
     if (FAILED(gameApp.launch())) return 1;
     return gameApp.runMessageLoop();

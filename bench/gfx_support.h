@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gpu/process_settings.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
 #include "tests/support/image_files.h"
@@ -20,6 +21,8 @@
 // and in the reference program it starts, unless LP_NUM_THREADS is set; set
 // before main, so before any GL driver is loaded.
 inline const bool RENDER_THREADS_CHOSEN = setenv("LP_NUM_THREADS", "8", 0) == 0;
+// Freed memory stays in the process, as the program's start makes it.
+inline const bool FREED_MEMORY_KEPT = (gpu::keepFreedMemory(), true);
 
 // The screen of this benchmark program, opened at the first call with that
 // size; its device is null when none can be had.

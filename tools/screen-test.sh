@@ -38,6 +38,7 @@ export DISPLAY=":$(cat "$work/display")"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export TOBRIK_FRAME_STATS=1 # a line of frame statistics a second, read by frame_rate
 
 colours() { identify -format '%k' "$1"; }
 shoot() { import -window "$window" "$shots/$1.png"; }
@@ -182,10 +183,33 @@ done
 check_picture first-level
 changed=$(difference "$shots/main-menu.png" "$shots/first-level.png")
 echo "screen-test: first-level differs from main-menu in $changed % of the pixels"
-if [ "$changed" -lt 50 ]; then
+# The 800 x 600 picture covers 61 % of the 1024 x 768 screen, between black bars.
+if [ "$changed" -lt 30 ]; then
   echo "screen-test: first-level looks like the main menu, not a level" >&2
   exit 1
 fi
+
+# The game's frames per second (the median of its once-a-second statistics)
+# and the CPU it takes, of all its threads, over a few seconds where it
+# stands: printed for a developer to read (README), not checked.
+frame_rate() {
+  local name=$1 lines before after start end fps
+  lines=$(wc -l <"$work/game.log")
+  before=$(awk '{ print $14 + $15 }' "/proc/$game_pid/stat")
+  start=$(date +%s%N)
+  sleep 4
+  after=$(awk '{ print $14 + $15 }' "/proc/$game_pid/stat")
+  end=$(date +%s%N)
+  fps=$(tail -n +"$((lines + 1))" "$work/game.log" | sed -n 's/^frames: \([0-9.]*\) fps.*/\1/p' |
+    sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "no" }')
+  awk -v name="$name" -v fps="$fps" -v ticks="$((after - before))" -v hz="$(getconf CLK_TCK)" \
+    -v ns="$((end - start))" \
+    'BEGIN { printf "screen-test: %s: %s frames per second, %.2f cores\n", name, fps, ticks / hz / (ns / 1e9) }'
+}
+frame_rate "in play"
+key Escape 2
+alive
+frame_rate "main menu"
 
 # Asked to end (as the desktop asks at log-out), the game closes its window
 # and ends with exit code 0.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <malloc.h>
 
 #include "platform/gpu/device_internal.h"
 #include "platform/gpu/read_back.h"
@@ -42,27 +41,10 @@ bool isSoftwareRenderer() {
     return false;
 }
 
-// The depth bits makeBackBuffer gives a depth buffer of that format.
-int depthBits(D3DFORMAT format) {
-    return format == D3DFMT_D16 ? 16 : 24;
-}
-
 D3DDISPLAYMODE desktopMode() {
     SDL_DisplayMode m{};
     if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0) m = {0, 1024, 768, 60, nullptr};
     return {UINT(m.w), UINT(m.h), m.refresh_rate > 0 ? UINT(m.refresh_rate) : 60, D3DFMT_X8R8G8B8};
-}
-
-// A software renderer allocates and frees large buffers every frame; freed
-// memory is kept in the process instead of going back to the system and
-// being faulted in, page by page, the next frame.
-void keepFreedMemory() {
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
-        return true;
-    }();
-    (void)kept;
 }
 
 } // namespace
@@ -73,7 +55,6 @@ Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* para
         result = D3DERR_INVALIDCALL;
         return nullptr;
     }
-    keepFreedMemory();
     Device* device = new Device;
     device->type_ = type;
     device->hwnd_ = window;
@@ -81,9 +62,8 @@ Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* para
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-    // The reference device is Mesa's software renderer, forced on; Mesa reads
-    // the switch when it opens its driver, so it stays set for the process.
-    if (type == D3DDEVTYPE_REF) SDL_setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    // The reference device runs only on a software renderer
+    // (gpu::useSoftwareRenderer, made by the program's start).
     device->context_ = SDL_GL_CreateContext(device->window_);
     if (!device->context_ || !device->initGl() ||
         (type == D3DDEVTYPE_REF && !isSoftwareRenderer())) {
@@ -121,7 +101,7 @@ bool Device::initGl() {
 
     // Flat shading takes the first vertex's colour, as Direct3D does.
     if (provokingVertex) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-    firstVertexProvokes_ = provokingVertex;
+    pending_.setFirstVertexProvokes(provokingVertex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW); // front faces are clockwise on screen, as in Direct3D
@@ -135,12 +115,9 @@ bool Device::initGl() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 
-    for (int i = 0; i < 256; ++i)
-        gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = WORD(i * 257);
-    classifyGammaRamp();
     // Without its shader the device still presents, but the gamma ramp has
     // no effect: the caps say so, and so does a line on standard error.
-    if (!initPresent())
+    if (!present_.init(window_, textureUnits_, isSoftwareRenderer()))
         std::fputs("The gamma ramp cannot be applied: its present shader did not build.\n", stderr);
     return true;
 }
@@ -153,13 +130,12 @@ Device::~Device() {
     SDL_DelEventWatch(watchEvents, this);
     if (context_) {
         makeCurrent();
-        pending_.count = 0;
+        pending_.drop();
         state_.unbindAll();
         for (Texture* t : textures_)
             t->detach();
         textures_.clear();
-        freePresent();
-        freeBackBuffer();
+        present_.free();
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         SDL_GL_DeleteContext(context_);
     }
@@ -172,103 +148,6 @@ void Device::forgetTexture(Texture* texture) {
     applied_.stagesKnown = 0;
     dirty_ |= kDirtyStages;
     textures_.erase(std::remove(textures_.begin(), textures_.end(), texture), textures_.end());
-}
-
-bool Device::makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool depth) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    GLuint colour = 0, framebuffer = 0, depthBuffer = 0;
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, GLsizei(width), GLsizei(height), 0, GL_RGB,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    if (depth) {
-        bool stencil = depthFormat == D3DFMT_D24S8;
-        GLenum storage = depthFormat == D3DFMT_D16 ? GL_DEPTH_COMPONENT16
-                         : stencil                 ? GL_DEPTH24_STENCIL8
-                                                   : GL_DEPTH_COMPONENT24;
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, storage, GLsizei(width), GLsizei(height));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
-                                  stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, depthBuffer);
-    }
-    bool complete = glGetError() == GL_NO_ERROR &&
-                    glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!complete) {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &colour);
-        if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
-        bindTarget();
-        return false;
-    }
-    freeBackBuffer();
-    framebuffer_ = framebuffer;
-    colourTexture_ = colour;
-    depthBuffer_ = depthBuffer;
-    width_ = width;
-    height_ = height;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, GLsizei(width), GLsizei(height));
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
-    return true;
-}
-
-// True when the window's own buffers serve the back buffer: 8-bit red, green
-// and blue without alpha, at least the depth bits of its depth format (none
-// without one) and at least its stencil bits.
-bool Device::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint red = 0, green = 0, blue = 0, alpha = 0, depthBitsOfWindow = 0, stencil = 0;
-    glGetIntegerv(GL_RED_BITS, &red);
-    glGetIntegerv(GL_GREEN_BITS, &green);
-    glGetIntegerv(GL_BLUE_BITS, &blue);
-    glGetIntegerv(GL_ALPHA_BITS, &alpha);
-    glGetIntegerv(GL_DEPTH_BITS, &depthBitsOfWindow);
-    glGetIntegerv(GL_STENCIL_BITS, &stencil);
-    bindTarget();
-    int stencilNeeded = depth && depthFormat == D3DFMT_D24S8 ? 8 : 0;
-    // A deeper depth buffer only settles more depths; without one the
-    // window's own would start testing.
-    bool depthFits = depth ? depthBitsOfWindow >= depthBits(depthFormat) : depthBitsOfWindow == 0;
-    return red == 8 && green == 8 && blue == 8 && alpha == 0 && depthFits &&
-           stencil >= stencilNeeded;
-}
-
-// The window is the target while it is of the back buffer's size.
-void Device::chooseTarget() {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    direct_ = windowFits_ && w == int(width_) && h == int(height_);
-    bindTarget();
-    glViewport(0, 0, GLsizei(width_), GLsizei(height_));
-}
-
-void Device::bindTarget() {
-    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : framebuffer_);
-}
-
-void Device::freeBackBuffer() {
-    if (framebuffer_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer_);
-    }
-    if (colourTexture_) glDeleteTextures(1, &colourTexture_);
-    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-    framebuffer_ = colourTexture_ = depthBuffer_ = 0;
 }
 
 // Checks and completes the presentation parameters, makes the back buffer
@@ -290,17 +169,13 @@ HRESULT Device::adoptParams(D3DPRESENT_PARAMETERS* params) {
     if (depth && !isDepthFormat(p.AutoDepthStencilFormat)) return D3DERR_INVALIDCALL;
     makeCurrent();
     flushDraws();
-    if (!makeBackBuffer(p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat, depth))
+    if (!present_.makeBackBuffer(p.BackBufferWidth, p.BackBufferHeight, p.AutoDepthStencilFormat,
+                                 depth))
         return D3DERR_OUTOFVIDEOMEMORY;
-    windowFits_ = windowHasBuffersFor(p.AutoDepthStencilFormat, depth);
     if (p.BackBufferCount == 0) p.BackBufferCount = 1;
     os::setFullScreen(hwnd_, !p.Windowed);
     bool vsync = !p.Windowed || p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC;
-    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-    chooseTarget();
-    // The window starts black too, as the new back buffer did.
-    if (direct_) glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
-    windowRamped_ = false;
+    present_.adopt(p.AutoDepthStencilFormat, depth, vsync);
     *params = p;
     params_ = p;
     hasDepth_ = depth;
@@ -357,14 +232,15 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (loss_ != Loss::None) return D3DERR_DEVICELOST;
     makeCurrent();
-    presentToWindow();
+    flushDraws();
+    if (present_.present(stats_.glDraws)) forgetAppliedState();
     return D3D_OK;
 }
 
 HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
     if (!caps) return D3DERR_INVALIDCALL;
     fillCaps(*caps, type_, 0, DWORD(textureUnits_));
-    if (presentProgram_) caps->Caps2 |= D3DCAPS2_FULLSCREENGAMMA;
+    if (present_.appliesGammaRamp()) caps->Caps2 |= D3DCAPS2_FULLSCREENGAMMA;
     caps->MaxTextureWidth = caps->MaxTextureHeight =
         std::min<DWORD>(MAX_TEXTURE_SIZE, DWORD(maxSize_));
     return D3D_OK;
@@ -378,10 +254,11 @@ HRESULT Device::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface8*
                          D3DRTYPE_SURFACE,
                          D3DUSAGE_RENDERTARGET,
                          D3DPOOL_DEFAULT,
-                         width_ * height_ * (texelBytes(params_.BackBufferFormat)),
+                         present_.width() * present_.height() *
+                             (texelBytes(params_.BackBufferFormat)),
                          D3DMULTISAMPLE_NONE,
-                         width_,
-                         height_};
+                         present_.width(),
+                         present_.height()};
     *surface = new Surface(desc);
     return D3D_OK;
 }
@@ -390,8 +267,8 @@ HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
     if (!mode) return D3DERR_INVALIDCALL;
     *mode = desktopMode();
     if (!params_.Windowed) {
-        mode->Width = width_;
-        mode->Height = height_;
+        mode->Width = present_.width();
+        mode->Height = present_.height();
         mode->Format = params_.BackBufferFormat;
     }
     return D3D_OK;
@@ -422,20 +299,25 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     glClearStencil(GLint(stencil));
     glDepthMask(GL_TRUE); // clearing ignores the depth-write state
-    if (mask & GL_COLOR_BUFFER_BIT) windowRamped_ = false;
+    if (mask & GL_COLOR_BUFFER_BIT) present_.pictureChanged();
     dirty_ |= kDirtyDepth;
     applied_.known &= ~kDirtyDepth;
     if (count == 0 || !rects) {
-        glDisable(GL_SCISSOR_TEST);
+        if (present_.scissorPicture(true))
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
         glClear(mask);
+        glDisable(GL_SCISSOR_TEST);
         return D3D_OK;
     }
     glEnable(GL_SCISSOR_TEST);
     for (DWORD i = 0; i < count; ++i) {
         long x1 = std::max(rects[i].x1, 0L), y1 = std::max(rects[i].y1, 0L);
-        long x2 = std::min(rects[i].x2, long(width_)), y2 = std::min(rects[i].y2, long(height_));
+        long x2 = std::min(rects[i].x2, long(present_.width()));
+        long y2 = std::min(rects[i].y2, long(present_.height()));
         if (x2 <= x1 || y2 <= y1) continue;
-        glScissor(GLint(x1), GLint(long(height_) - y2), GLsizei(x2 - x1), GLsizei(y2 - y1));
+        present_.scissorPicture(false, x1, y1, x2, y2);
         glClear(mask);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -576,14 +458,11 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
 }
 
 void Device::SetGammaRamp(DWORD, const D3DGAMMARAMP* ramp) {
-    if (!ramp) return;
-    gamma_ = *ramp;
-    gammaDirty_ = true;
-    classifyGammaRamp();
+    if (ramp) present_.setGammaRamp(*ramp);
 }
 
 void Device::GetGammaRamp(D3DGAMMARAMP* ramp) {
-    if (ramp) *ramp = gamma_;
+    if (ramp) *ramp = present_.gammaRamp();
 }
 
 BOOL Device::ShowCursor(BOOL show) {
@@ -643,50 +522,22 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer8* buffer, UINT baseVertexIndex) 
     return D3D_OK;
 }
 
-// Reads the bound framebuffer's colours as ARGB words, top row first.
-static void readPixelsTopFirst(UINT width, UINT height, std::vector<uint32_t>& argb) {
-    std::vector<uint32_t> rows(size_t(width) * height);
-    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 rows.data());
-    argb.resize(rows.size());
-    for (UINT y = 0; y < height; ++y)
-        std::copy_n(rows.begin() + ptrdiff_t(y) * width, width,
-                    argb.begin() + ptrdiff_t(height - 1 - y) * width);
-}
-
 bool Device::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
-    if (!framebuffer_) return false;
     makeCurrent();
     flushDraws();
-    bindTarget();
-    width = width_;
-    height = height_;
-    readPixelsTopFirst(width, height, argb);
-    return true;
+    return present_.readBackBuffer(argb, width, height);
+}
+
+bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
+    makeCurrent();
+    flushDraws();
+    return present_.readWindow(argb, width, height);
 }
 
 void Device::finish() {
     makeCurrent();
     flushDraws();
     glFinish();
-}
-
-bool Device::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
-    makeCurrent();
-    flushDraws();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) return false;
-    width = UINT(w);
-    height = UINT(h);
-    // The window's back buffer, which Mesa leaves holding the picture after
-    // the swap: the front buffer does not read back under every window
-    // system (not under Xvfb).
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    readPixelsTopFirst(width, height, argb);
-    bindTarget();
-    return true;
 }
 
 bool readBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>& argb, UINT& width,

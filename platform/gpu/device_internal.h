@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/gpu/d3d8.h"
+#include "platform/gpu/draw_joiner.h"
 #include "platform/gpu/draw_stats.h"
 #include "platform/gpu/gl.h"
+#include "platform/gpu/presenter.h"
 
 namespace gpu {
 
@@ -156,26 +158,6 @@ struct AppliedState {
     DWORD factor[STAGE_COUNT] = {}; // the texture factor
 };
 
-// Consecutive draws made with the same state, waiting to be drawn as one:
-// vertices (and indices, made to count from the first vertex) are copied in
-// order; strips and fans are unfolded into one indexed triangle list, line
-// strips keep one range each. Small draws that differ only in their world
-// transform are joined too, their vertices moved into world space
-// (`inWorld`); they are then drawn with the view alone.
-struct PendingDraws {
-    int count = 0; // draws joined; 0 when nothing waits
-    D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
-    DWORD fvf = 0;
-    UINT stride = 0;
-    bool indexed = false;
-    bool inWorld = false;
-    UINT vertexCount = 0;
-    std::vector<BYTE> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<GLint> firsts;  // strips and fans: first vertex or index of each
-    std::vector<GLsizei> sizes; // and its count
-};
-
 // Groups of GL state, re-applied at the next draw when marked.
 enum Dirty : uint32_t {
     kDirtyDepth = 1u << 0,
@@ -258,7 +240,7 @@ class Device final : public IDirect3DDevice8 {
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
 
     // True while the frames are drawn straight into the window.
-    bool drawsIntoWindow() const { return direct_; }
+    bool drawsIntoWindow() const { return present_.drawsIntoWindow(); }
 
     // Returns when every command so far has been carried out.
     void finish();
@@ -276,8 +258,6 @@ class Device final : public IDirect3DDevice8 {
 
     Device() = default;
     bool initGl();
-    bool makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool depth);
-    void freeBackBuffer();
     HRESULT adoptParams(D3DPRESENT_PARAMETERS* params);
     static int watchEvents(void* self, SDL_Event* event);
 
@@ -293,18 +273,11 @@ class Device final : public IDirect3DDevice8 {
     // Whether a draw of `vertexCount` vertices may join the waiting ones by
     // moving both into world space.
     bool joinsInWorld(const VertexLayout& layout, UINT vertexCount);
-    void moveIntoWorld(BYTE* vertices, UINT count, const D3DMATRIX& world) const;
     bool stageDiffers(int stage, bool on) const;
     void applyState(const VertexLayout& layout);
     void rememberGroup(uint32_t group);
     // GL state was changed behind the record: everything is applied afresh.
     void forgetAppliedState();
-    // Whether a draw may wait with the draws waiting now, state aside.
-    bool joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed, UINT vertexCount) const;
-    void queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
-                   UINT vertexCount, const uint16_t* indices);
-    template <typename Corner>
-    void unfoldTriangles(D3DPRIMITIVETYPE type, UINT elements, Corner corner);
     void applyDepth();
     void applyBlend();
     void applyAlphaTest();
@@ -317,23 +290,6 @@ class Device final : public IDirect3DDevice8 {
     void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
                     int units);
 
-    // The draw target (device.cpp).
-    bool windowHasBuffersFor(D3DFORMAT depthFormat, bool depth);
-    void chooseTarget();
-    void bindTarget();
-
-    // Present pass (present.cpp).
-    bool initPresent();
-    void freePresent();
-    void presentToWindow();
-    void copyWindowToBackBuffer();
-    void beginWindowPass();
-    void drawThroughRamp(bool oneToOne);
-    void scaleWindow(float scale);
-    void uploadGammaRamp();
-    // Sorts a new ramp: the identity, one factor for every value, or a table.
-    void classifyGammaRamp();
-
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -343,48 +299,19 @@ class Device final : public IDirect3DDevice8 {
     bool inScene_ = false;
     bool hasDepth_ = false;
 
-    GLuint framebuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0;
-    UINT width_ = 0, height_ = 0;
     GLint maxSize_ = 0;
     int textureUnits_ = 1;
     bool hasFogDistance_ = false;
-    bool firstVertexProvokes_ = false; // flat shading takes a triangle's first corner
     GLuint whiteTexture_ = 0;
 
-    // The draw target. While the window's drawable is of the back buffer's
-    // size and its own buffers are of the back buffer's kind (windowFits_),
-    // the frames are drawn straight into the window (direct_) and Present
-    // has little or nothing to copy; otherwise they are drawn into
-    // framebuffer_ and Present copies it into the window. The target is
-    // chosen when the back buffer is made and again after each Present, so
-    // a frame is never split between the two. Drawn into the window, the
-    // back buffer after a Present holds what the window system leaves there
-    // (Mesa: the picture as presented) and, after a Present through a ramp
-    // other than the identity, the ramped picture. Nothing may rely on the
-    // back buffer surviving Present: the game clears the whole target at
-    // the start of every frame.
-    bool windowFits_ = false;
-    bool direct_ = false;
-    // Drawn into the window, the last Present ramped the picture in place
-    // and nothing was cleared or drawn since (at rampedDraws_ GL draws): a
-    // Present again shows it as it is.
-    bool windowRamped_ = false;
-    uint64_t rampedDraws_ = 0;
-
-    GLuint presentProgram_ = 0, gammaTexture_ = 0;
-    bool gammaDirty_ = true;
-    D3DGAMMARAMP gamma_{};
-    bool gammaIdentity_ = true; // both made from gamma_ by classifyGammaRamp
-    float gammaFactor_ = 1;     // the ramp's one factor; below 0 when it has none
-
+    Presenter present_;
     DeviceState state_;
     uint32_t dirty_ = kDirtyAll;
     AppliedState applied_;
-    PendingDraws pending_;
+    DrawJoiner pending_;
     DrawStats stats_;
     int activeUnits_ = 0;
     std::vector<float> positions_; // pre-transformed positions of one draw
-    std::vector<const void*> rangeStarts_;
     std::vector<Texture*> textures_;
 };
 

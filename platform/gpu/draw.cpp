@@ -77,23 +77,6 @@ GLenum blendFactor(DWORD b) {
     }
 }
 
-GLenum primitiveMode(D3DPRIMITIVETYPE type) {
-    switch (type) {
-    case D3DPT_POINTLIST:
-        return GL_POINTS;
-    case D3DPT_LINELIST:
-        return GL_LINES;
-    case D3DPT_LINESTRIP:
-        return GL_LINE_STRIP;
-    case D3DPT_TRIANGLELIST:
-        return GL_TRIANGLES;
-    case D3DPT_TRIANGLESTRIP:
-        return GL_TRIANGLE_STRIP;
-    default:
-        return GL_TRIANGLE_FAN;
-    }
-}
-
 // Vertices (or indices) that `count` primitives of the type use; 0 for an unknown type.
 UINT elementCount(D3DPRIMITIVETYPE type, UINT count) {
     switch (type) {
@@ -395,27 +378,10 @@ std::span<const D3DRENDERSTATETYPE> groupStates(uint32_t group) {
 constexpr uint32_t RENDER_GROUPS[] = {kDirtyDepth,  kDirtyBlend, kDirtyAlphaTest,
                                       kDirtyRaster, kDirtyFog,   kDirtyLighting};
 
-// Line strips cannot be joined end to end; they keep a range each.
-bool drawnInRanges(D3DPRIMITIVETYPE type) {
-    return type == D3DPT_LINESTRIP;
-}
-
-bool isTriangles(D3DPRIMITIVETYPE type) {
-    return type == D3DPT_TRIANGLELIST || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN;
-}
-
-// Triangles of every kind wait as one indexed list.
-D3DPRIMITIVETYPE waitingType(D3DPRIMITIVETYPE type) {
-    return isTriangles(type) ? D3DPT_TRIANGLELIST : type;
-}
-
-// Draws joined beyond this many vertices are drawn first.
-constexpr UINT MAX_PENDING_VERTICES = 1u << 20;
-
 } // namespace
 
 void Device::applyTransforms(bool pretransformed, int mode) {
-    float w = float(width_), h = float(height_);
+    float w = float(present_.width()), h = float(present_.height());
     float dx = 2 * CENTRE_SHIFT / w, dy = 2 * CENTRE_SHIFT / h;
     if (pretransformed) {
         // Pixels with y down; z 0..1.
@@ -658,12 +624,6 @@ namespace {
 // about what a GL draw of that many vertices saves.
 constexpr UINT MAX_WORLD_MOVED_VERTICES = 256;
 
-constexpr D3DMATRIX IDENTITY_MATRIX = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
-
-bool isIdentity(const D3DMATRIX& m) {
-    return sameMatrix(m, IDENTITY_MATRIX);
-}
-
 // A world that keeps w = 1 and does not flatten space.
 bool isMovableWorld(const D3DMATRIX& m) {
     D3DXMATRIX inverse, world(m);
@@ -676,9 +636,9 @@ bool isMovableWorld(const D3DMATRIX& m) {
 bool Device::joinsInWorld(const VertexLayout& layout, UINT vertexCount) {
     if (layout.pretransformed || !(state_.fvf & D3DFVF_XYZ)) return false;
     const D3DMATRIX& waiting = applied_.world;
-    bool movesWaiting = !pending_.inWorld && !isIdentity(waiting);
+    bool movesWaiting = !pending_.inWorld() && !isIdentity(waiting);
     if (movesWaiting &&
-        (pending_.vertexCount > MAX_WORLD_MOVED_VERTICES || !isMovableWorld(waiting)))
+        (pending_.vertexCount() > MAX_WORLD_MOVED_VERTICES || !isMovableWorld(waiting)))
         return false;
     if (!isIdentity(state_.world) &&
         (vertexCount > MAX_WORLD_MOVED_VERTICES || !isMovableWorld(state_.world)))
@@ -686,134 +646,20 @@ bool Device::joinsInWorld(const VertexLayout& layout, UINT vertexCount) {
     return !stateDiffers(layout, false);
 }
 
-// Positions become p * world and normals n * (world's inverse, transposed),
-// as Direct3D transforms them; the view then takes them on alone.
-void Device::moveIntoWorld(BYTE* vertices, UINT count, const D3DMATRIX& w) const {
-    if (isIdentity(w)) return;
-    VertexLayout layout = vertexLayout(pending_.fvf);
-    D3DXMATRIX inverse, world(w);
-    D3DXMatrixInverse(&inverse, nullptr, &world);
-    const float(&n)[4][4] = inverse.m;
-    for (UINT i = 0; i < count; ++i) {
-        BYTE* v = vertices + size_t(i) * pending_.stride;
-        float p[3];
-        std::memcpy(p, v, sizeof p);
-        const float moved[3] = {p[0] * w._11 + p[1] * w._21 + p[2] * w._31 + w._41,
-                                p[0] * w._12 + p[1] * w._22 + p[2] * w._32 + w._42,
-                                p[0] * w._13 + p[1] * w._23 + p[2] * w._33 + w._43};
-        std::memcpy(v, moved, sizeof moved);
-        if (layout.normal < 0) continue;
-        std::memcpy(p, v + layout.normal, sizeof p);
-        const float turned[3] = {p[0] * n[0][0] + p[1] * n[0][1] + p[2] * n[0][2],
-                                 p[0] * n[1][0] + p[1] * n[1][1] + p[2] * n[1][2],
-                                 p[0] * n[2][0] + p[1] * n[2][1] + p[2] * n[2][2]};
-        std::memcpy(v + layout.normal, turned, sizeof turned);
-    }
-}
-
-bool Device::joins(D3DPRIMITIVETYPE type, UINT stride, bool indexed, UINT vertexCount) const {
-    return pending_.count > 0 && pending_.type == waitingType(type) && pending_.fvf == state_.fvf &&
-           pending_.stride == stride && pending_.indexed == (indexed || isTriangles(type)) &&
-           pending_.vertexCount + vertexCount <= MAX_PENDING_VERTICES;
-}
-
-void Device::queueDraw(D3DPRIMITIVETYPE type, UINT elements, const BYTE* vertices, UINT stride,
-                       UINT vertexCount, const uint16_t* indices) {
-    PendingDraws& p = pending_;
-    if (p.count == 0) {
-        p.type = waitingType(type);
-        p.fvf = state_.fvf;
-        p.stride = stride;
-        p.indexed = indices != nullptr || isTriangles(type);
-        p.inWorld = false;
-        p.vertexCount = 0;
-        p.vertices.clear();
-        p.indices.clear();
-        p.firsts.clear();
-        p.sizes.clear();
-    }
-    // Indexed draws copy only the vertices from their lowest index to their highest.
-    UINT low = 0;
-    if (indices) {
-        low = vertexCount;
-        for (UINT i = 0; i < elements; ++i)
-            low = std::min<UINT>(low, indices[i]);
-        vertexCount -= low;
-    }
-    UINT base = p.vertexCount;
-    const BYTE* from = vertices + size_t(low) * stride;
-    p.vertices.insert(p.vertices.end(), from, from + size_t(vertexCount) * stride);
-    auto corner = [&](UINT i) { return base + (indices ? indices[i] - low : i); };
-    if (drawnInRanges(type)) {
-        p.firsts.push_back(GLint(indices ? p.indices.size() : base));
-        p.sizes.push_back(GLsizei(elements));
-    }
-    if (type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN) {
-        unfoldTriangles(type, elements, corner);
-    } else if (p.indexed) {
-        for (UINT i = 0; i < elements; ++i)
-            p.indices.push_back(corner(i));
-    }
-    p.vertexCount += vertexCount;
-    ++p.count;
-}
-
-// Strip and fan triangles in order, each with its corners in the order GL
-// takes them from a strip or fan, so that every triangle faces the same way
-// and has the same first (or last) corner for flat shading.
-template <typename Corner>
-void Device::unfoldTriangles(D3DPRIMITIVETYPE type, UINT elements, Corner corner) {
-    std::vector<uint32_t>& out = pending_.indices;
-    for (UINT t = 0; t + 2 < elements; ++t) {
-        UINT odd = t & 1;
-        UINT a, b, c;
-        if (type == D3DPT_TRIANGLEFAN) {
-            if (firstVertexProvokes_)
-                a = t + 1, b = t + 2, c = 0;
-            else
-                a = 0, b = t + 1, c = t + 2;
-        } else if (firstVertexProvokes_) {
-            a = t, b = t + 1 + odd, c = t + 2 - odd;
-        } else {
-            a = t + odd, b = t + 1 - odd, c = t + 2;
-        }
-        out.push_back(corner(a));
-        out.push_back(corner(b));
-        out.push_back(corner(c));
-    }
-}
-
 void Device::flushDraws() {
-    PendingDraws& p = pending_;
-    if (p.count == 0) return;
-    p.count = 0;
+    if (pending_.empty()) return;
     ++stats_.glDraws;
     makeCurrent();
-    if (p.inWorld) {
+    if (pending_.inWorld()) {
         // Drawn with the view alone; the next draw sets its own world again.
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(&applied_.view._11);
         applied_.world = IDENTITY_MATRIX;
         dirty_ |= kDirtyTransforms;
     }
-    bindArrays(vertexLayout(p.fvf), p.vertices.data(), p.stride, p.vertexCount, activeUnits_);
-    GLenum mode = primitiveMode(p.type);
-    if (!drawnInRanges(p.type)) {
-        // The range spares the driver a search of the indices.
-        if (p.indexed)
-            glDrawRangeElements(mode, 0, p.vertexCount - 1, GLsizei(p.indices.size()),
-                                GL_UNSIGNED_INT, p.indices.data());
-        else
-            glDrawArrays(mode, 0, GLsizei(p.vertexCount));
-    } else if (p.indexed) {
-        rangeStarts_.clear();
-        for (GLint first : p.firsts)
-            rangeStarts_.push_back(p.indices.data() + first);
-        glMultiDrawElements(mode, p.sizes.data(), GL_UNSIGNED_INT, rangeStarts_.data(),
-                            GLsizei(p.sizes.size()));
-    } else {
-        glMultiDrawArrays(mode, p.firsts.data(), p.sizes.data(), GLsizei(p.sizes.size()));
-    }
+    bindArrays(vertexLayout(pending_.fvf()), pending_.vertices(), pending_.stride(),
+               pending_.vertexCount(), activeUnits_);
+    pending_.draw();
 }
 
 // A draw waits to be joined with the next ones when they share every state;
@@ -825,24 +671,19 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* ver
     UINT elements = elementCount(type, primitiveCount);
     if (elements == 0) return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
     makeCurrent();
-    bool joinable = joins(type, stride, indices != nullptr, vertexCount);
-    if (joinable && !pending_.inWorld && !stateDiffers(layout)) {
+    bool joinable = pending_.joins(type, state_.fvf, stride, indices != nullptr, vertexCount);
+    if (joinable && !pending_.inWorld() && !stateDiffers(layout)) {
         dirty_ &= kDirtyLights;
     } else if (joinable && joinsInWorld(layout, vertexCount)) {
-        if (!pending_.inWorld) {
-            moveIntoWorld(pending_.vertices.data(), pending_.vertexCount, applied_.world);
-            pending_.inWorld = true;
-        }
+        if (!pending_.inWorld()) pending_.moveIntoWorld(0, applied_.world);
         dirty_ &= kDirtyLights;
     } else {
         flushDraws();
         applyState(layout);
     }
-    UINT before = pending_.vertexCount;
-    queueDraw(type, elements, vertices, stride, vertexCount, indices);
-    if (pending_.inWorld)
-        moveIntoWorld(pending_.vertices.data() + size_t(before) * stride,
-                      pending_.vertexCount - before, state_.world);
+    UINT before = pending_.vertexCount();
+    pending_.add(type, state_.fvf, elements, vertices, stride, vertexCount, indices);
+    if (pending_.inWorld()) pending_.moveIntoWorld(before, state_.world);
     return D3D_OK;
 }
 

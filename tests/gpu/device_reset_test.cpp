@@ -216,7 +216,7 @@ TEST_F(DeviceTest, PresentScalesIntoTheWindowThroughTheGammaRamp) {
     EXPECT_EQ(windowPixel(device, 60, 24), 0xff000000u);
 }
 
-TEST_F(DeviceTest, TheDeviceDrawsIntoTheWindowOfItsSizeWhoseBuffersAreThoseItNeeds) {
+TEST_F(DeviceTest, TheDeviceDrawsIntoAWindowAtLeastOfItsSizeWhoseBuffersAreThoseItNeeds) {
     struct Case {
         UINT width;
         BOOL depth;
@@ -224,10 +224,9 @@ TEST_F(DeviceTest, TheDeviceDrawsIntoTheWindowOfItsSizeWhoseBuffersAreThoseItNee
         bool direct;
     } cases[] = {
         // The window has a depth buffer of 16 bits or more and no stencil.
-        {SCREEN_WIDTH, TRUE, D3DFMT_D16, true},
-        {SCREEN_WIDTH, TRUE, D3DFMT_D24S8, false},
-        {SCREEN_WIDTH, FALSE, D3DFMT_UNKNOWN, false},
-        {SCREEN_WIDTH / 2, TRUE, D3DFMT_D16, false},
+        {SCREEN_WIDTH, TRUE, D3DFMT_D16, true},       {SCREEN_WIDTH, TRUE, D3DFMT_D24S8, false},
+        {SCREEN_WIDTH, FALSE, D3DFMT_UNKNOWN, false}, {SCREEN_WIDTH / 2, TRUE, D3DFMT_D16, true},
+        {SCREEN_WIDTH * 2, TRUE, D3DFMT_D16, false},
     };
     for (const Case& c : cases) {
         D3DPRESENT_PARAMETERS p = windowedParams(c.width, SCREEN_HEIGHT);
@@ -238,18 +237,73 @@ TEST_F(DeviceTest, TheDeviceDrawsIntoTheWindowOfItsSizeWhoseBuffersAreThoseItNee
     }
 }
 
+// A back buffer smaller than the window is drawn into the middle of it at its
+// own size, between black bars, and brightened there alone; the back buffer
+// reads back as the picture without the bars.
+TEST_F(DeviceTest, ALetterboxedFrameIsDrawnIntoTheMiddleOfTheWindowBetweenBlackBars) {
+    auto brightness = [](int i) { return WORD(i * 160); };
+    auto redHalved = [](int i) { return WORD(i * 128); };
+    struct Case {
+        const char* name;
+        WORD (*red)(int);
+        WORD (*others)(int);
+        uint32_t bottomShown, insideShown;
+    } cases[] = {
+        {"brightness", brightness, brightness, 0xff9f9f00, 0xff009f9f},
+        {"a table", redHalved, [](int i) { return WORD(i * 257); }, 0xff80ff00, 0xff00ffff},
+    };
+    const UINT w = 32, h = 24, x0 = (SCREEN_WIDTH - w) / 2, y0 = (SCREEN_HEIGHT - h) / 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        D3DPRESENT_PARAMETERS p = windowedParams(w, h);
+        ASSERT_EQ(device->Reset(&p), D3D_OK);
+        ASSERT_TRUE(drawsIntoWindow(device));
+        D3DGAMMARAMP ramp;
+        for (int i = 0; i < 256; ++i) {
+            ramp.red[i] = c.red(i);
+            ramp.green[i] = ramp.blue[i] = c.others(i);
+        }
+        device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff00ffff, 1, 0);
+        D3DRECT bottom{0, long(h) - 4, long(w), long(h)};
+        device->Clear(1, &bottom, D3DCLEAR_TARGET, 0xffffff00, 1, 0);
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        drawScreenRect(0, 0, 8, 6, 0xffff0000);
+
+        std::vector<uint32_t> back;
+        UINT bw = 0, bh = 0;
+        ASSERT_TRUE(gpu::readBackBuffer(device, back, bw, bh));
+        ASSERT_EQ(bw, w);
+        ASSERT_EQ(bh, h);
+        EXPECT_EQ(back[2 * w + 2], 0xffff0000u);
+        EXPECT_EQ(back[10 * w + 16], 0xff00ffffu);
+        EXPECT_EQ(back[(h - 1) * w + w - 1], 0xffffff00u);
+
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_COLOUR(windowPixel(device, x0 + 16, y0 + 10), c.insideShown);
+        EXPECT_COLOUR(windowPixel(device, x0 + 16, y0 + h - 1), c.bottomShown);
+        EXPECT_EQ(windowPixel(device, x0 + 2, y0 + 2) & 0xff00ffff, 0xff000000u) << "red";
+        for (UINT x : {0u, x0 - 1, x0 + w, SCREEN_WIDTH - 1})
+            for (UINT y : {0u, y0 - 1, y0 + h, SCREEN_HEIGHT - 1})
+                EXPECT_EQ(windowPixel(device, x, y), 0xff000000u) << x << " " << y;
+    }
+    D3DGAMMARAMP identity;
+    for (int i = 0; i < 256; ++i)
+        identity.red[i] = identity.green[i] = identity.blue[i] = WORD(i * 257);
+    device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &identity);
+}
+
 TEST_F(DeviceTest, AFrameDrawnIntoTheWindowBeforeItChangedSizeIsPresentedAndTheNextOffScreen) {
     ASSERT_TRUE(drawsIntoWindow(device));
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff2040c0, 1, 0);
-    SDL_SetWindowSize(window->sdl, int(SCREEN_WIDTH) + 16, int(SCREEN_HEIGHT) + 12);
+    SDL_SetWindowSize(window->sdl, int(SCREEN_WIDTH) - 16, int(SCREEN_HEIGHT) - 12);
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_FALSE(drawsIntoWindow(device));
-    // The offscreen driver keeps the window's buffers at their first size, so
-    // the frame is still there to copy (a resized X window loses it): scaled
-    // to fill the larger window, whose lower left they are, and in the back
-    // buffer drawn off-screen from now on.
+    // The offscreen driver keeps the window's buffers (a resized X window
+    // loses them), so the frame is still there to copy: scaled down into the
+    // smaller window, and in the back buffer drawn off-screen from now on.
     if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
-        EXPECT_EQ(windowPixel(device, 20, SCREEN_HEIGHT), 0xff2040c0u);
+        EXPECT_EQ(windowPixel(device, 20, 16), 0xff2040c0u);
         EXPECT_EQ(pixel(20, 20), 0xff2040c0u);
     }
 

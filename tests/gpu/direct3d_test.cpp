@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/gpu/process_settings.h"
 #include "platform/gpu/read_back.h"
 #include "tests/gpu/device_fixture.h"
 
@@ -99,6 +100,7 @@ TEST_F(DeviceTest, CreateDeviceFailsWithoutAWindowOrWithAFormatItCannotShow) {
 }
 
 TEST_F(DeviceTest, TheReferenceDeviceRunsOnTheSoftwareRenderer) {
+    gpu::useSoftwareRenderer(); // as the program's start does before it
     D3DPRESENT_PARAMETERS p = windowedParams();
     IDirect3DDevice8* reference = nullptr;
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_REF, window, 0, &p, &reference), D3D_OK);

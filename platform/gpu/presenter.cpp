@@ -1,0 +1,507 @@
+// The back buffer and its target, and Present: the back buffer goes into the middle of the window
+// at its own size (scaled down, keeping its shape, into a smaller window), and every colour goes
+// through the gamma ramp on the way. Drawn straight into the window, the picture is already there
+// and only the ramp is applied.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gpu/presenter.h"
+
+namespace gpu {
+
+namespace {
+
+const char* const VERTEX_SHADER = R"(#version 120
+void main() {
+    gl_Position = gl_Vertex;
+    gl_TexCoord[0] = gl_MultiTexCoord0;
+}
+)";
+
+// The ramp has 256 entries per channel; a channel value k/255 reads entry k.
+const char* const FRAGMENT_SHADER = R"(#version 120
+uniform sampler2D image;
+uniform sampler1D ramp;
+void main() {
+    vec3 c = texture2D(image, gl_TexCoord[0].st).rgb;
+    vec3 at = (c * 255.0 + 0.5) / 256.0;
+    gl_FragColor = vec4(texture1D(ramp, at.r).r, texture1D(ramp, at.g).g,
+                        texture1D(ramp, at.b).b, 1.0);
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// A ramp entry rounded to the nearest 8-bit step.
+int rampByte(WORD w) {
+    return int((uint32_t(w) * 255 + 32767) / 65535);
+}
+
+// Two triangles over the whole viewport, with texture corners for unit 0.
+void drawViewportQuad() {
+    glBegin(GL_TRIANGLE_STRIP);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 0);
+    glVertex2f(-1, -1);
+    glMultiTexCoord2f(GL_TEXTURE0, 1, 0);
+    glVertex2f(1, -1);
+    glMultiTexCoord2f(GL_TEXTURE0, 0, 1);
+    glVertex2f(-1, 1);
+    glMultiTexCoord2f(GL_TEXTURE0, 1, 1);
+    glVertex2f(1, 1);
+    glEnd();
+}
+
+// The depth bits makeBackBuffer gives a depth buffer of that format.
+int depthBits(D3DFORMAT format) {
+    return format == D3DFMT_D16 ? 16 : 24;
+}
+
+// The refresh rate of the window's display; 0 when unknown.
+int refreshRate(SDL_Window* window) {
+    SDL_DisplayMode m{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &m) != 0) return 0;
+    return m.refresh_rate;
+}
+
+bool isOffscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") == 0;
+}
+
+// SDL's offscreen driver shows nothing: there is no refresh to hold its
+// presents to, and the tests that run on it draw as fast as they can.
+bool showsOnADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Reads the bound framebuffer's colours as ARGB words, top row first.
+void readPixelsTopFirst(GLint x, GLint y, UINT width, UINT height, std::vector<uint32_t>& argb) {
+    std::vector<uint32_t> rows(size_t(width) * height);
+    glReadPixels(x, y, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 rows.data());
+    argb.resize(rows.size());
+    for (UINT y = 0; y < height; ++y)
+        std::copy_n(rows.begin() + ptrdiff_t(y) * width, width,
+                    argb.begin() + ptrdiff_t(height - 1 - y) * width);
+}
+
+} // namespace
+
+bool Presenter::init(SDL_Window* window, int textureUnits, bool softwareRenderer) {
+    window_ = window;
+    textureUnits_ = textureUnits;
+    keepsWindowBuffer_ = softwareRenderer;
+    // GL sets the viewport to the window's size when a context is first made
+    // current; SDL's offscreen driver keeps a window's buffers at that size
+    // whatever size the window is given later.
+    if (isOffscreenDriver()) {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        buffersWidth_ = viewport[2];
+        buffersHeight_ = viewport[3];
+    }
+    for (int i = 0; i < 256; ++i)
+        gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = WORD(i * 257);
+    classifyGammaRamp();
+
+    GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (vs && fs) {
+        program_ = glCreateProgram();
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glLinkProgram(program_);
+        GLint ok = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (ok) {
+            glUseProgram(program_);
+            glUniform1i(glGetUniformLocation(program_, "image"), 0);
+            glUniform1i(glGetUniformLocation(program_, "ramp"), 1);
+            glUseProgram(0);
+        } else {
+            glDeleteProgram(program_);
+            program_ = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+
+    glGenTextures(1, &gammaTexture_);
+    glBindTexture(GL_TEXTURE_1D, gammaTexture_);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_1D, 0);
+    gammaDirty_ = true;
+    return program_ != 0;
+}
+
+void Presenter::free() {
+    if (program_) glDeleteProgram(program_);
+    if (gammaTexture_) glDeleteTextures(1, &gammaTexture_);
+    program_ = gammaTexture_ = 0;
+    freeBackBuffer();
+}
+
+void Presenter::setGammaRamp(const D3DGAMMARAMP& ramp) {
+    gamma_ = ramp;
+    gammaDirty_ = true;
+    classifyGammaRamp();
+}
+
+// The ramp as bytes, each entry rounded to the nearest 8-bit step.
+void Presenter::uploadGammaRamp() {
+    uint8_t table[256 * 3];
+    for (int i = 0; i < 256; ++i) {
+        table[i * 3] = uint8_t(rampByte(gamma_.red[i]));
+        table[i * 3 + 1] = uint8_t(rampByte(gamma_.green[i]));
+        table[i * 3 + 2] = uint8_t(rampByte(gamma_.blue[i]));
+    }
+    glBindTexture(GL_TEXTURE_1D, gammaTexture_);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, table);
+    gammaDirty_ = false;
+}
+
+// The ramp as one factor for every channel value, when it is one (the game's
+// brightness): the three channels alike and every 8-bit entry within a step
+// of the factor times its index, the factor read from the top entry.
+void Presenter::classifyGammaRamp() {
+    gammaIdentity_ = true;
+    for (int i = 0; i < 256; ++i) {
+        WORD w = WORD(i * 257);
+        if (gamma_.red[i] != w || gamma_.green[i] != w || gamma_.blue[i] != w)
+            gammaIdentity_ = false;
+    }
+    int top = rampByte(gamma_.red[255]);
+    gammaFactor_ = float(top) / 255;
+    for (int i = 0; i < 256; ++i) {
+        int entry = rampByte(gamma_.red[i]);
+        if (rampByte(gamma_.green[i]) != entry || rampByte(gamma_.blue[i]) != entry ||
+            std::abs(entry - int(std::lround(i * top / 255.0))) > 1)
+            gammaFactor_ = -1;
+    }
+}
+
+// The picture drawn into the window, into the back buffer's texture for a
+// pass that reads it.
+void Presenter::copyWindowToBackBuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colourTexture_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, originX_, originY_, GLsizei(width_),
+                        GLsizei(height_));
+}
+
+// GL state for a pass over the viewport that only it decides.
+void Presenter::beginWindowPass() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DITHER);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (int u = textureUnits_ - 1; u >= 0; --u) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + u));
+        glDisable(GL_TEXTURE_2D);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// Every pixel of the viewport times the scale: one quad blended onto it with
+// a constant colour, no texture read.
+void Presenter::scaleWindow(float scale) {
+    beginWindowPass();
+    glEnable(GL_BLEND);
+    glBlendColor(scale, scale, scale, 1);
+    glBlendFunc(GL_ZERO, GL_CONSTANT_COLOR);
+    drawViewportQuad();
+    glDisable(GL_BLEND);
+}
+
+// The back buffer through the ramp into the viewport: one textured quad.
+void Presenter::drawThroughRamp(bool oneToOne) {
+    beginWindowPass();
+    glActiveTexture(GL_TEXTURE1);
+    if (gammaDirty_) uploadGammaRamp();
+    glBindTexture(GL_TEXTURE_1D, gammaTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, colourTexture_);
+    // At 1:1 every pixel reads its own texel.
+    GLint filter = oneToOne ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glUseProgram(program_);
+    drawViewportQuad();
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_1D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// The swap, held to the refresh where the driver does not hold it.
+void Presenter::swapWindow() {
+    pacer_.beforePresent();
+    SDL_GL_SwapWindow(window_);
+    pacer_.afterPresent();
+}
+
+// The cheapest way for the case. Drawn into a window still of the size it
+// had when the frame began, the picture is already there: with the identity
+// ramp (or without the ramp's shader) it is only swapped, a ramp that is one
+// factor is blended onto it, any other ramp reads a copy of it. Otherwise
+// the back buffer (or a copy of what was drawn into the window before it
+// changed size) is copied into the middle of the window, scaled down when
+// the window is smaller, with the identity ramp, and drawn through the ramp
+// with any other.
+bool Presenter::present(uint64_t draws) {
+    int ww = 0, wh = 0;
+    drawableSize(ww, wh);
+    bool ramp = program_ && !gammaIdentity_;
+    if (direct_ && ww == windowWidth_ && wh == windowHeight_) {
+        // Presented again with nothing drawn, the picture is ramped already.
+        bool ramped = windowRamped_ && rampedDraws_ == draws;
+        bool passes = ramp && !ramped;
+        if (passes) {
+            if (gammaFactor_ >= 0) {
+                scaleWindow(gammaFactor_);
+            } else {
+                copyWindowToBackBuffer();
+                drawThroughRamp(true);
+            }
+            windowRamped_ = true;
+            rampedDraws_ = draws;
+        }
+        swapWindow();
+        chooseTarget();
+        return passes;
+    }
+
+    if (direct_) copyWindowToBackBuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, ww, wh);
+    bool oneToOne = ww == int(width_) && wh == int(height_);
+    if (!oneToOne) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (ww > 0 && wh > 0 && width_ > 0 && height_ > 0) {
+        // At its own size, or the largest picture of its shape that fits.
+        float scale = std::min({1.0f, float(ww) / float(width_), float(wh) / float(height_)});
+        int dw = std::max(1, int(std::lround(float(width_) * scale)));
+        int dh = std::max(1, int(std::lround(float(height_) * scale)));
+        int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+        bool sameSize = dw == int(width_) && dh == int(height_);
+        if (ramp) {
+            glViewport(dx, dy, dw, dh);
+            drawThroughRamp(sameSize);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+            glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), dx, dy, dx + dw, dy + dh,
+                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+        }
+    }
+
+    swapWindow();
+    windowRamped_ = false;
+    chooseTarget();
+    return true;
+}
+
+bool Presenter::makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool depth) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint colour = 0, framebuffer = 0, depthBuffer = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, GLsizei(width), GLsizei(height), 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (depth) {
+        bool stencil = depthFormat == D3DFMT_D24S8;
+        GLenum storage = depthFormat == D3DFMT_D16 ? GL_DEPTH_COMPONENT16
+                         : stencil                 ? GL_DEPTH24_STENCIL8
+                                                   : GL_DEPTH_COMPONENT24;
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, storage, GLsizei(width), GLsizei(height));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                                  stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, depthBuffer);
+    }
+    bool complete = glGetError() == GL_NO_ERROR &&
+                    glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &colour);
+        if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+        bindTarget();
+        return false;
+    }
+    freeBackBuffer();
+    framebuffer_ = framebuffer;
+    colourTexture_ = colour;
+    depthBuffer_ = depthBuffer;
+    width_ = width;
+    height_ = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, GLsizei(width), GLsizei(height));
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    return true;
+}
+
+// True when the window's own buffers serve the back buffer: 8-bit red, green
+// and blue without alpha, at least the depth bits of its depth format (none
+// without one) and at least its stencil bits.
+bool Presenter::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint red = 0, green = 0, blue = 0, alpha = 0, depthBitsOfWindow = 0, stencil = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBitsOfWindow);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    bindTarget();
+    int stencilNeeded = depth && depthFormat == D3DFMT_D24S8 ? 8 : 0;
+    // A deeper depth buffer only settles more depths; without one the
+    // window's own would start testing.
+    bool depthFits = depth ? depthBitsOfWindow >= depthBits(depthFormat) : depthBitsOfWindow == 0;
+    return red == 8 && green == 8 && blue == 8 && alpha == 0 && depthFits &&
+           stencil >= stencilNeeded;
+}
+
+// The window is the target while it is at least of the back buffer's size:
+// the picture is drawn at its own size in the middle of it, between black
+// bars. The bars are cleared when the layout changes; software rasterisers
+// keep the window's back buffer across a swap, others may not, and clear
+// them after every swap.
+void Presenter::chooseTarget() {
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    bool wasDirect = direct_;
+    direct_ = windowFits_ && w >= int(width_) && h >= int(height_);
+    int x = direct_ ? (w - int(width_)) / 2 : 0, y = direct_ ? (h - int(height_)) / 2 : 0;
+    bool moved =
+        !wasDirect || w != windowWidth_ || h != windowHeight_ || x != originX_ || y != originY_;
+    originX_ = x;
+    originY_ = y;
+    windowWidth_ = w;
+    windowHeight_ = h;
+    bindTarget();
+    if (direct_ && (moved || (letterboxed() && !keepsWindowBuffer_))) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glViewport(originX_, originY_, GLsizei(width_), GLsizei(height_));
+}
+
+void Presenter::drawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (buffersWidth_ > 0) {
+        width = std::min(width, buffersWidth_);
+        height = std::min(height, buffersHeight_);
+    }
+}
+
+bool Presenter::letterboxed() const {
+    return direct_ && (windowWidth_ != int(width_) || windowHeight_ != int(height_));
+}
+
+void Presenter::bindTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : framebuffer_);
+}
+
+void Presenter::freeBackBuffer() {
+    if (framebuffer_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer_);
+    }
+    if (colourTexture_) glDeleteTextures(1, &colourTexture_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    framebuffer_ = colourTexture_ = depthBuffer_ = 0;
+}
+
+void Presenter::adopt(D3DFORMAT depthFormat, bool depth, bool vsync) {
+    windowFits_ = windowHasBuffersFor(depthFormat, depth);
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    pacer_.setRefresh(refreshRate(window_), vsync && showsOnADisplay());
+    direct_ = false; // the window starts black too, as the new back buffer did
+    chooseTarget();
+    if (direct_ && depth) glClear(GL_DEPTH_BUFFER_BIT);
+    windowRamped_ = false;
+}
+
+bool Presenter::scissorPicture(bool whole, long x1, long y1, long x2, long y2) {
+    if (whole) {
+        // Letterboxed in the window, the picture alone.
+        if (!letterboxed()) return false;
+        glScissor(originX_, originY_, GLsizei(width_), GLsizei(height_));
+        return true;
+    }
+    glScissor(originX_ + GLint(x1), originY_ + GLint(long(height_) - y2), GLsizei(x2 - x1),
+              GLsizei(y2 - y1));
+    return true;
+}
+
+bool Presenter::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
+    if (!framebuffer_) return false;
+    bindTarget();
+    width = width_;
+    height = height_;
+    readPixelsTopFirst(originX_, originY_, width, height, argb);
+    return true;
+}
+
+bool Presenter::readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height) {
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    width = UINT(w);
+    height = UINT(h);
+    // The window's back buffer, which Mesa leaves holding the picture after
+    // the swap: the front buffer does not read back under every window
+    // system (not under Xvfb).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    readPixelsTopFirst(0, 0, width, height, argb);
+    bindTarget();
+    return true;
+}
+
+} // namespace gpu

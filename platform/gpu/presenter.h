@@ -1,0 +1,116 @@
+// The device's back buffer and how it reaches the window: the draw target
+// (the window itself, or a framebuffer of the device's own), the letterbox,
+// the gamma ramp and the pacing of presents to the display's refresh. Only
+// the files of platform/gpu include this.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gpu/d3d8.h"
+#include "platform/gpu/frame_pacer.h"
+#include "platform/gpu/gl.h"
+
+namespace gpu {
+
+class Presenter {
+  public:
+    // With the device's context current. Without the ramp's shader the
+    // picture is still presented, only without the ramp; false then.
+    bool init(SDL_Window* window, int textureUnits, bool softwareRenderer);
+    // The GL objects, with the context current.
+    void free();
+
+    // A back buffer of that size, cleared; false (and the old one kept) when
+    // it cannot be made.
+    bool makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool depth);
+    // After a new back buffer: whether the window's buffers serve it, the
+    // swap interval and the pacing, and the target, cleared to black.
+    void adopt(D3DFORMAT depthFormat, bool depth, bool vsync);
+
+    UINT width() const { return width_; }
+    UINT height() const { return height_; }
+    // True while the frames are drawn straight into the window.
+    bool drawsIntoWindow() const { return direct_; }
+    // Binds the target's framebuffer.
+    void bindTarget();
+    // A Clear of the back buffer: the picture's rectangle (x1, y1 to x2, y2,
+    // y down) as a scissor of the target, or the whole picture with `whole`;
+    // false when the scissor test is not needed.
+    bool scissorPicture(bool whole, long x1 = 0, long y1 = 0, long x2 = 0, long y2 = 0);
+    // The picture was cleared or drawn on since the last Present.
+    void pictureChanged() { windowRamped_ = false; }
+
+    // Presents the picture; `draws` is the count of GL draws so far. True
+    // when it changed GL state that draws rely on.
+    bool present(uint64_t draws);
+
+    void setGammaRamp(const D3DGAMMARAMP& ramp);
+    const D3DGAMMARAMP& gammaRamp() const { return gamma_; }
+    bool appliesGammaRamp() const { return program_ != 0; }
+
+    // The back buffer, and what the last Present put into the window, as
+    // ARGB words, top row first.
+    bool readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height);
+    bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
+
+  private:
+    bool windowHasBuffersFor(D3DFORMAT depthFormat, bool depth);
+    void freeBackBuffer();
+    void chooseTarget();
+    bool letterboxed() const;
+    // The window's size in pixels, as far as its buffers reach.
+    void drawableSize(int& width, int& height) const;
+    void copyWindowToBackBuffer();
+    void beginWindowPass();
+    void drawThroughRamp(bool oneToOne);
+    void scaleWindow(float scale);
+    void uploadGammaRamp();
+    // Sorts a new ramp: the identity, one factor for every value, or a table.
+    void classifyGammaRamp();
+    void swapWindow();
+
+    SDL_Window* window_ = nullptr;
+    int textureUnits_ = 1;
+
+    GLuint framebuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0;
+    UINT width_ = 0, height_ = 0;
+
+    // The draw target. While the window's drawable is at least of the back
+    // buffer's size and its own buffers are of the back buffer's kind
+    // (windowFits_), the frames are drawn straight into the window
+    // (direct_), in its middle when it is larger, and Present has little or
+    // nothing to copy; otherwise they are drawn into framebuffer_ and
+    // Present copies it into the window. The target is chosen when the back
+    // buffer is made and again after each Present, so a frame is never split
+    // between the two. Drawn into the window, the back buffer after a
+    // Present holds what the window system leaves there (Mesa: the picture
+    // as presented) and, after a Present through a ramp other than the
+    // identity, the ramped picture. Nothing may rely on the back buffer
+    // surviving Present: the game clears the whole target at the start of
+    // every frame.
+    bool windowFits_ = false;
+    bool direct_ = false;
+    // Drawn into the window: the picture's lower left corner in it and the
+    // window's size when the target was chosen.
+    GLint originX_ = 0, originY_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    bool keepsWindowBuffer_ = false;           // the swap leaves the back buffer as it was
+    int buffersWidth_ = 0, buffersHeight_ = 0; // fixed size of the window's buffers, if any
+    // Drawn into the window, the last Present ramped the picture in place
+    // and nothing was cleared or drawn since (at rampedDraws_ GL draws): a
+    // Present again shows it as it is.
+    bool windowRamped_ = false;
+    uint64_t rampedDraws_ = 0;
+
+    FramePacer pacer_;
+    GLuint program_ = 0, gammaTexture_ = 0;
+    bool gammaDirty_ = true;
+    D3DGAMMARAMP gamma_{};
+    bool gammaIdentity_ = true; // both made from gamma_ by classifyGammaRamp
+    float gammaFactor_ = 1;     // the ramp's one factor; below 0 when it has none
+};
+
+} // namespace gpu
