@@ -207,7 +207,17 @@ frame_rate() {
     'BEGIN { printf "screen-test: %s: %s frames per second, %.2f cores\n", name, fps, ticks / hz / (ns / 1e9) }'
 }
 frame_rate "in play"
-key Escape 2
+# Esc goes back to the main menu, whose panels move: no waiting for it to stand.
+poll
+cp "$(latest)" "$work/before.ppm"
+tap Escape
+until=$(deadline 20)
+while :; do
+  sleep "$POLL"
+  poll
+  [ "$(difference "$work/before.ppm" "$(latest)")" -ge 10 ] && break
+  past "$until" && { echo "screen-test: Esc did not open the main menu" >&2; shoot no-menu; exit 1; }
+done
 alive
 frame_rate "main menu"
 
