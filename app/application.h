@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "platform/gpu/d3d8.h"
 #include "platform/os/window.h"
 

@@ -1,6 +1,6 @@
 // The helpers of app/helpers.h that ask the platform: key state and files.
-#include "app/fatal_exit.h"
-#include "app/helpers.h"
+#include "base/fatal_exit.h"
+#include "base/helpers.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
 

@@ -9,8 +9,8 @@
 
 #include "app/data_tree.h"
 #include "app/game_app.h"
-#include "app/user_files.h"
 #include "data/options.h"
+#include "data/user_files.h"
 #include "platform/gpu/process_settings.h"
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "app/game_app.h"
-#include "app/helpers.h"
 #include "audio/sound_bank.h"
+#include "base/helpers.h"
 #include "platform/os/files.h"
 #include "platform/sound/audio_device.h"
 

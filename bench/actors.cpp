@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "platform/os/files.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/scene.h"
+#include "base/scene.h"
 #include "gfx/billboard.h"
 #include "gfx/level_mesh.h"
 #include "gfx/texture_cache.h"

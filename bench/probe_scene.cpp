@@ -14,7 +14,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/scene.h"
+#include "base/scene.h"
 #include "gfx/billboard.h"
 #include "gfx/mesh.h"
 #include "gfx/texture_cache.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <vector>
 
-#include "app/game_state.h"
-#include "app/scene.h"
+#include "base/game_state.h"
+#include "base/scene.h"
 #include "data/options.h"
 #include "gfx/mesh.h"
 #include "gfx_support.h"

@@ -1,6 +1,6 @@
 #include "data/high_scores.h"
 
-#include "app/user_files.h"
+#include "data/user_files.h"
 
 namespace {
 

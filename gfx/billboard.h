@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/object_frame.h"
+#include "base/object_frame.h"
 #include "gfx/vertex_formats.h"
 #include "platform/gpu/d3d8.h"
 

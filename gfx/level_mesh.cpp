@@ -1,7 +1,7 @@
 #include "gfx/level_mesh.h"
 
 #include "app/game_app.h"
-#include "app/scene.h"
+#include "base/scene.h"
 #include "gfx/mesh_geometry.h"
 #include "gfx/render_states.h"
 #include "gfx/texture_cache.h"

@@ -1,8 +1,8 @@
 #include "gfx/lights.h"
 
-#include "app/fatal_exit.h"
 #include "app/game_app.h"
-#include "app/scene.h"
+#include "base/fatal_exit.h"
+#include "base/scene.h"
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
 

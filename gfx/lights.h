@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/types.h"
+#include "base/types.h"
 #include "platform/gpu/d3d8.h"
 
 class TokenReader;

@@ -1,7 +1,7 @@
 #include "gfx/mesh.h"
 
-#include "app/fatal_exit.h"
 #include "app/game_app.h"
+#include "base/fatal_exit.h"
 #include "gfx/mesh_geometry.h"
 #include "gfx/render_states.h"
 #include "gfx/texture_cache.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 namespace {
 

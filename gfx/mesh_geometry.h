@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/object_frame.h"
+#include "base/object_frame.h"
 #include "gfx/soft_light.h"
 #include "gfx/vertex_formats.h"
 #include "platform/gpu/d3dx8.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers.h"
-#include "app/object_frame.h"
-#include "app/types.h"
+#include "base/helpers.h"
+#include "base/object_frame.h"
+#include "base/types.h"
 #include "gfx/model_file.h"
 #include "platform/gpu/d3d8.h"
 

@@ -1,5 +1,5 @@
-#include "app/fatal_exit.h"
 #include "app/game_app.h"
+#include "base/fatal_exit.h"
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
 #include "platform/os/files.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/types.h"
+#include "base/types.h"
 #include "gfx/model_format.h"
 
 // One model file in memory, shared by the cache record and its instances.

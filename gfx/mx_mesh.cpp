@@ -1,8 +1,8 @@
 #include "gfx/mx_mesh.h"
 
-#include "app/fatal_exit.h"
 #include "app/game_app.h"
-#include "app/scene.h"
+#include "base/fatal_exit.h"
+#include "base/scene.h"
 #include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "gfx/token_reader.h"

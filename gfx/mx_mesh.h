@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/object_frame.h"
+#include "base/object_frame.h"
 #include "gfx/mesh.h"
 
 class TokenReader;

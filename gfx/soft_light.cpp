@@ -1,6 +1,6 @@
 #include "gfx/soft_light.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 
 SoftLight::SoftLight(float x, float y, float z, float red, float green, float blue, float alpha,
                      float range_)

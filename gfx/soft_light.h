@@ -2,7 +2,7 @@
 // meshes it is baked into.
 #pragma once
 
-#include "app/types.h"
+#include "base/types.h"
 
 struct SoftLight {
     Vec3 position;

@@ -1,6 +1,6 @@
 #include "gfx/texture_cache.h"
 
-#include "app/media.h"
+#include "base/media.h"
 #include "platform/os/files.h"
 
 constinit TextureCache interfaceTextureCache;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/object_frame.h"
+#include "base/object_frame.h"
 #include "platform/gpu/d3d8.h"
 
 struct TexturedQuad {

@@ -1,7 +1,7 @@
 // The vertex layouts the graphics resources write, with their format bits.
 #pragma once
 
-#include "app/types.h"
+#include "base/types.h"
 #include "platform/gpu/d3d8.h"
 
 // Pre-transformed: pixels, y down (screen quads, font).

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "screens/screens.h"
 

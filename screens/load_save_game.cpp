@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "screens/game_flow_screens.h"
 #include "screens/screens.h"

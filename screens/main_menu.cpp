@@ -1,5 +1,5 @@
 #include "app/game_app.h"
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "platform/os/message_box.h"
 #include "platform/os/registry.h"
 #include "platform/os/web.h"

@@ -1,6 +1,6 @@
 // A new game: the difficulty dialog over the main menu, the three comic
 // pages, and the start of level 1.
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "screens/game_flow_screens.h"
 #include "screens/screens.h"

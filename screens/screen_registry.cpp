@@ -1,6 +1,6 @@
 #include "app/game_app.h"
-#include "app/game_state.h"
-#include "app/helpers.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "gfx/bitmap_font.h"
 #include "screens/screens.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/types.h"
+#include "base/types.h"
 #include "ui/ui_screen.h"
 
 // currentScreen values.

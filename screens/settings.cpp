@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/game_app.h"
-#include "app/game_state.h"
-#include "app/user_files.h"
 #include "audio/music_player.h"
+#include "base/game_state.h"
+#include "data/user_files.h"
 #include "gfx/bitmap_font.h"
 #include "platform/os/message_box.h"
 #include "screens/game_flow_screens.h"

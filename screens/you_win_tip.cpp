@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "screens/screens.h"
 #include "screens/world_link.h"

@@ -1,10 +1,10 @@
 #include "ui/ui_element.h"
 
-#include "app/fatal_exit.h"
 #include "app/game_app.h"
-#include "app/game_state.h"
-#include "app/helpers.h"
 #include "audio/sound_bank.h"
+#include "base/fatal_exit.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "data/options.h"
 #include "gfx/render_states.h"
 #include "gfx/texture_cache.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/types.h"
+#include "base/types.h"
 #include "platform/gpu/d3d8.h"
 #include "ui/interface_format.h"
 #include "ui/ui_label.h"

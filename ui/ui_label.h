@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/types.h"
+#include "base/types.h"
 #include "gfx/bitmap_font.h"
 
 enum UiAlignment : int32_t {

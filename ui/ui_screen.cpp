@@ -1,7 +1,7 @@
 #include "ui/ui_screen.h"
 
-#include "app/game_state.h"
-#include "app/helpers.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 
 namespace {
 

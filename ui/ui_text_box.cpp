@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "gfx/bitmap_font.h"
 #include "platform/os/keys.h"
 

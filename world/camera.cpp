@@ -1,7 +1,7 @@
 // The play camera: above the hero looking down, flying after him when a
 // teleporter sends him away, kept out of the level's invisible wall.
-#include "app/game_state.h"
-#include "app/helpers.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/hero.h"
 #include "world/world.h"

@@ -1,8 +1,8 @@
 // The world's two drawing passes over the cell window round the camera.
 #include <algorithm>
 
-#include "app/helpers.h"
-#include "app/scene.h"
+#include "base/helpers.h"
+#include "base/scene.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/bullets.h"
 #include "world/objects/electric_barrier.h"

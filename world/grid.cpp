@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/helpers.h"
 #include "audio/sound_bank.h"
+#include "base/helpers.h"
 #include "world/objects/hero.h"
 #include "world/objects/monsters.h"
 #include "world/world.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/game_app.h"
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "world/objects/boss_and_rolling_bomb.h"
 #include "world/objects/hero.h"

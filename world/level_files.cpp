@@ -1,8 +1,8 @@
 // The readers of a level's text files (layouts in world/level_format.h).
 #include <algorithm>
 
-#include "app/fatal_exit.h"
-#include "app/helpers.h"
+#include "base/fatal_exit.h"
+#include "base/helpers.h"
 #include "gfx/token_reader.h"
 #include "platform/os/files.h"
 #include "world/level_text.h"

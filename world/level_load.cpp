@@ -1,7 +1,7 @@
 // Building a level from its files: grid, geometry, placements, level
 // objects, hero, monsters, dots, display and the shared timers.
 #include "app/game_app.h"
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "data/options.h"
 #include "world/objects/boss_and_rolling_bomb.h"
 #include "world/objects/hero.h"

@@ -1,10 +1,10 @@
 // The five player save slots in "save.dat" and the carry-over slot.
 #include <ctime>
 
-#include "app/game_state.h"
-#include "app/user_files.h"
+#include "base/game_state.h"
 #include "data/options.h"
 #include "data/table_file.h"
+#include "data/user_files.h"
 #include "world/game_flow.h"
 #include "world/objects/hero.h"
 #include "world/save_file.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "ui/ui_label.h"
 #include "world/game_flow.h"
 #include "world/world.h"

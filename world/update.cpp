@@ -1,7 +1,7 @@
 // One play frame of the world: every object's update, the spent ones
 // deleted, the dots eaten, and the rules that decide a game.
-#include "app/game_state.h"
-#include "app/helpers.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "data/options.h"
 #include "world/game_flow.h"
 #include "world/hud.h"

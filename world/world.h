@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/object_frame.h"
-#include "app/types.h"
+#include "base/object_frame.h"
+#include "base/types.h"
 #include "gfx/level_mesh.h"
 #include "gfx/mx_mesh.h"
 #include "gfx/soft_light.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "app/helpers.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "data/options.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"

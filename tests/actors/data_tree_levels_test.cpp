@@ -4,7 +4,7 @@
 #include <map>
 
 #include "actor_test.h"
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "world/level_format.h"
 
 namespace {

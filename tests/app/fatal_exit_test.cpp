@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "gfx/lights.h"
 #include "gfx/mesh.h"
 #include "gfx/model.h"

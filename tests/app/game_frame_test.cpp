@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_app.h"
-#include "app/game_state.h"
-#include "app/user_files.h"
+#include "base/game_state.h"
 #include "data/options.h"
+#include "data/user_files.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/read_back.h"
 #include "screens/screens.h"

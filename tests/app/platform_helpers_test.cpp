@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/helpers.h"
-#include "app/media.h"
-#include "app/registry.h"
+#include "base/helpers.h"
+#include "base/media.h"
+#include "base/registry.h"
 #include "tests/support/temp_folder.h"
 
 TEST(FileHelpers, ExistenceGoesThroughTheResolver) {

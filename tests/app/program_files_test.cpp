@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "app/data_tree.h"
-#include "app/user_files.h"
 #include "data/table_file.h"
+#include "data/user_files.h"
 #include "tests/support/temp_folder.h"
 #include "world/world.h"
 

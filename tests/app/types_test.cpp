@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/helpers.h"
-#include "app/object_frame.h"
-#include "app/types.h"
+#include "base/helpers.h"
+#include "base/object_frame.h"
+#include "base/types.h"
 
 static void expectNear(const Vec3& v, float x, float y, float z, float tolerance = 1e-5f) {
     EXPECT_NEAR(v.x, x, tolerance);

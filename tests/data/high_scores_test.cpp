@@ -1,5 +1,5 @@
-#include "app/user_files.h"
 #include "data/high_scores.h"
+#include "data/user_files.h"
 #include "tests/data/data_folder_test.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // play and the menu, the high-score table and back, Exit and Yes.
 #include <gtest/gtest.h>
 
-#include "app/user_files.h"
 #include "data/high_scores.h"
+#include "data/user_files.h"
 #include "screens/screens.h"
 #include "tests/support/game_session.h"
 #include "world/world.h"

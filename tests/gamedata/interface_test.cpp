@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/image.h"

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "app/fatal_exit.h"
-#include "app/game_state.h"
+#include "base/fatal_exit.h"
+#include "base/game_state.h"
 #include "data/options.h"
 #include "gfx/mesh.h"
 #include "gfx/model.h"

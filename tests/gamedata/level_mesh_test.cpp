@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "app/scene.h"
+#include "base/scene.h"
 #include "gfx/level_mesh.h"
 #include "gfx/mesh.h"
 #include "platform/gpu/image.h"

@@ -10,9 +10,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "app/fatal_exit.h"
-#include "app/game_state.h"
-#include "app/scene.h"
+#include "base/fatal_exit.h"
+#include "base/game_state.h"
+#include "base/scene.h"
 #include "data/options.h"
 #include "gfx/lights.h"
 #include "gfx/mesh.h"

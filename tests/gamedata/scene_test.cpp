@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-#include "app/scene.h"
+#include "base/scene.h"
 #include "gfx/billboard.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/lights.h"

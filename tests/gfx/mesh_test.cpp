@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "gfx_test.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/types.h"
+#include "base/types.h"
 #include "platform/gpu/d3d8.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"

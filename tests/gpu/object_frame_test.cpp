@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/object_frame.h"
+#include "base/object_frame.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "app/game_app.h"
-#include "app/scene.h"
+#include "base/scene.h"
 #include "tests/gpu/device_fixture.h"
 #include "tests/support/app_context_guard.h"
 

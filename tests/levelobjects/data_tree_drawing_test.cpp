@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "app/scene.h"
+#include "base/scene.h"
 #include "gfx/lights.h"
 #include "level_object_test.h"
 #include "platform/gpu/d3dx8.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "app/game_app.h"
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/texture_cache.h"
 #include "screens/screens.h"

@@ -2,8 +2,8 @@
 // interface scale) for one test and gives the previous one back at its end.
 #pragma once
 
-#include "app/app_context.h"
 #include "app/game_app.h"
+#include "base/app_context.h"
 #include "tests/support/headless_device.h"
 
 class AppContextGuard {

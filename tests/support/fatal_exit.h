@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/fatal_exit.h"
+#include "base/fatal_exit.h"
 
 struct FatalExit : std::runtime_error {
     FatalExit(FatalNotice notice_, const std::string& text_)

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/game_app.h"
-#include "app/game_state.h"
-#include "app/user_files.h"
+#include "base/game_state.h"
 #include "data/options.h"
+#include "data/user_files.h"
 #include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/types.h"
+#include "base/types.h"
 #include "gfx/model.h"
 #include "gfx/model_format.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scene.h"
+#include "base/scene.h"
 #include "gfx/lights.h"
 #include "gfx/texture_cache.h"
 #include "platform/gpu/d3dx8.h"

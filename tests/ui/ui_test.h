@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/texture_cache.h"
 #include "tests/support/fatal_exit.h"

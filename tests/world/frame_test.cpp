@@ -1,6 +1,6 @@
 // One frame of a small level drawn from the play camera, read back, and the
 // camera kept out of the invisible wall.
-#include "app/scene.h"
+#include "base/scene.h"
 #include "tests/support/image_files.h"
 #include "tests/world/level_fixture.h"
 #include "world/objects/hero.h"

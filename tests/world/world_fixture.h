@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "base/game_state.h"
 #include "tests/support/fatal_exit.h"
 #include "tests/support/temp_folder.h"
 #include "world/world.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/game_state.h"
-#include "app/helpers.h"
 #include "audio/sound_bank.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "world/objects/hero.h"
 #include "world/objects/monsters.h"
 #include "world/world.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "world/objects/hero.h"
 #include "world/world.h"
 

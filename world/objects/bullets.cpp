@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/game_state.h"
-#include "app/helpers.h"
 #include "audio/sound_bank.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/hero.h"
 #include "world/objects/monsters.h"

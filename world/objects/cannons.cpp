@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
-#include "app/helpers.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "data/options.h"
 #include "world/objects/bullets.h"
 #include "world/objects/cycle_traps.h"

@@ -1,6 +1,6 @@
 #include "world/objects/cycle_traps.h"
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "data/options.h"
 #include "world/objects/hero.h"
 #include "world/world.h"

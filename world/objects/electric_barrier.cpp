@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
-#include "app/helpers.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "world/objects/cycle_traps.h"
 #include "world/world.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/object_frame.h"
-#include "app/types.h"
+#include "base/object_frame.h"
+#include "base/types.h"
 #include "gfx/billboard.h"
 #include "gfx/mesh.h"
 #include "gfx/model.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "world/objects/hero.h"
 #include "world/objects/monsters.h"
 #include "world/world.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/game_state.h"
-#include "app/helpers.h"
+#include "base/game_state.h"
+#include "base/helpers.h"
 #include "data/options.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/bullets.h"

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "app/helpers.h"
+#include "base/helpers.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/cycle_traps.h"
 #include "world/objects/hero.h"

@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "base/game_state.h"
 
 int32_t menuActive = 0;
 int32_t currentScreen = 0;

@@ -1,8 +1,8 @@
-#include "app/types.h"
+#include "base/types.h"
 
 #include <cmath>
 
-#include "app/object_frame.h"
+#include "base/object_frame.h"
 
 Vec3& Vec3::set(float x_, float y_, float z_) {
     x = x_;

@@ -1,4 +1,4 @@
-#include "app/registry.h"
+#include "base/registry.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/scene.h"
+#include "base/scene.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/types.h"
+#include "base/types.h"
 #include "platform/os/mouse.h"
 
 constexpr int GAME_TIMER_COUNT = 20;

@@ -2,7 +2,7 @@
 // tests and the bone-matrix math of the skeletal models.
 #pragma once
 
-#include "app/types.h"
+#include "base/types.h"
 
 // lo <= n < hi from the C library's rand(); an empty range (hi <= lo) answers lo.
 int randomInt(int lo, int hi);

@@ -1,4 +1,4 @@
-#include "app/media.h"
+#include "base/media.h"
 
 #include "platform/os/files.h"
 

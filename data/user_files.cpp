@@ -1,4 +1,4 @@
-#include "app/user_files.h"
+#include "data/user_files.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/object_frame.h"
+#include "base/object_frame.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // filling material and light records.
 #pragma once
 
-#include "app/object_frame.h"
+#include "base/object_frame.h"
 #include "platform/gpu/d3d8.h"
 
 // Clears target and depth to 0xff66aaee and 1.0, begins the scene, sets the

@@ -1,5 +1,5 @@
-#include "app/media.h"
-#include "app/registry.h"
+#include "base/media.h"
+#include "base/registry.h"
 
 std::string mediaFolder() {
     const RegistryKey directX = {os::RegistryRoot::LocalMachine, "Software\\Microsoft\\DirectX"};

@@ -2,7 +2,7 @@
 // and spin with damping. Embedded by value; owns nothing.
 #pragma once
 
-#include "app/types.h"
+#include "base/types.h"
 
 // 4x4 double matrix addressed m[1..4][1..4]; row 0 and column 0 are unused.
 // Row-vector convention: p' = p M.

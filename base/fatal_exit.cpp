@@ -1,4 +1,4 @@
-#include "app/fatal_exit.h"
+#include "base/fatal_exit.h"
 
 #include <cstdio>
 #include <cstdlib>
