@@ -75,8 +75,12 @@ void World::buildHud() {
     hudSprites.resize(HUD_SPRITE_COUNT);
     for (int i = 0; i < HUD_SPRITE_COUNT; ++i) {
         const PictureSpec& p = HUD_PICTURES[i];
-        hudSprites[i].init(p.x, 0.5f, p.y, p.halfWidth, p.halfHeight, p.image, 255, 255, 255, 255,
-                           0, D3DFMT_A8R8G8B8);
+        hudSprites[i].init({.centreX = p.x,
+                            .depth = 0.5f,
+                            .centreY = p.y,
+                            .halfWidth = p.halfWidth,
+                            .halfHeight = p.halfHeight,
+                            .imageName = p.image});
     }
 }
 

@@ -269,7 +269,12 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
                   {"superspeed.tga", 950, 300, 30, 30}};
     for (const Panel& p : panels) {
         TexturedQuad q;
-        q.init(p.x, 0.5f, p.y, p.hw, p.hh, p.image, 255, 255, 255, 255, 0, D3DFMT_A8R8G8B8);
+        q.init({.centreX = p.x,
+                .depth = 0.5f,
+                .centreY = p.y,
+                .halfWidth = p.hw,
+                .halfHeight = p.hh,
+                .imageName = p.image});
         q.render(device);
     }
     BitmapFont font;

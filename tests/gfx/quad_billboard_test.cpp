@@ -112,14 +112,25 @@ TEST_F(DrawTest, QuadAndLoadingBarCoverTheirRectangles) {
     beginTestFrame(device);
     // 500 x 375 virtual units in the middle: pixels 40..120 x 30..90.
     TexturedQuad picture;
-    picture.init(500, 0.9f, 375, 250, 187.5f, "white.tga", 255, 255, 255, 255, 1, D3DFMT_A8R8G8B8);
+    picture.init({.centreX = 500,
+                  .depth = 0.9f,
+                  .centreY = 375,
+                  .halfWidth = 250,
+                  .halfHeight = 187.5f,
+                  .imageName = "white.tga",
+                  .mipLevels = 1});
     picture.render(device);
     EXPECT_EQ(currentTexture, quadTextureCache.texture(quadTextureCache.find("white.tga")));
     // The bar at progress 0.5: virtual x 630..800 (pixels 100.8..128), y 675..745,
     // showing the left half of its picture.
     TexturedQuad loadingBar;
-    loadingBar.init(630 + 170 * 0.5f, 0.9f, 710, 170 * 0.5f, 35, "bar.tga", 255, 255, 255, 150, 0,
-                    D3DFMT_A8R8G8B8);
+    loadingBar.init({.centreX = 630 + 170 * 0.5f,
+                     .depth = 0.9f,
+                     .centreY = 710,
+                     .halfWidth = 170 * 0.5f,
+                     .halfHeight = 35,
+                     .imageName = "bar.tga",
+                     .colour = {255, 255, 255, 150}});
     loadingBar.uRight = 0.5f;
     loadingBar.render(device);
     TexturedQuad never; // not initialised: not drawn
@@ -221,7 +232,13 @@ TEST_F(DrawTest, ABindOfTheSameTextureAfterAQuadIsNotSkipped) {
     Billboard left = makeBillboard("leaf", -0.5f, 0, 0.25f);
     Billboard right = makeBillboard("leaf", 0.5f, 0, 0.25f);
     TexturedQuad strip; // along the top, away from both billboards
-    strip.init(500, 0.5f, 50, 500, 50, "brick.tga", 255, 255, 255, 255, 1, D3DFMT_A8R8G8B8);
+    strip.init({.centreX = 500,
+                .depth = 0.5f,
+                .centreY = 50,
+                .halfWidth = 500,
+                .halfHeight = 50,
+                .imageName = "brick.tga",
+                .mipLevels = 1});
 
     beginTestFrame(device);
     beginBillboardPass(device);
