@@ -288,9 +288,15 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
                  {".", 478, 35, 30},      {"8", 460, 35, 30},  {"5", 496, 35, 30},
                  {"9", 520, 35, 30},      {"07", 880, 285, 25}};
     for (const Text& t : texts)
-        font.drawTextAligned(t.text, t.x * uiScaleX, t.y * uiScaleY, t.size * uiScaleX,
-                             t.size * uiScaleX, 255, 255, 0, 255, D3DBLEND_SRCALPHA,
-                             D3DBLEND_INVSRCALPHA, device, 3, 1);
+        font.drawTextAligned(t.text,
+                             {.x = t.x * uiScaleX,
+                              .y = t.y * uiScaleY,
+                              .cellWidth = t.size * uiScaleX,
+                              .cellHeight = t.size * uiScaleX,
+                              .colour = {255, 255, 0, 255},
+                              .align = 3,
+                              .shadowOffset = 1},
+                             device);
     device->EndScene();
     os::changeFolder(previous);
 

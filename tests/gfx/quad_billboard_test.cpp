@@ -267,12 +267,26 @@ TEST_F(DrawTest, TextIsAlignedWithItsShadowBeneath) {
     beginTestFrame(device);
     // "AB" ending at x = 100: cells of 20 x 20 pixels from x 60 to 100, y 30
     // to 50; the shadow 2 pixels right and down.
-    font.drawTextAligned("AB", 100, 30, 20, 20, 255, 255, 0, 255, D3DBLEND_SRCALPHA,
-                         D3DBLEND_INVSRCALPHA, device, 2, 2);
+    font.drawTextAligned("AB",
+                         {.x = 100,
+                          .y = 30,
+                          .cellWidth = 20,
+                          .cellHeight = 20,
+                          .colour = {255, 255, 0, 255},
+                          .align = 2,
+                          .shadowOffset = 2},
+                         device);
     EXPECT_EQ(currentTexture, font.texture);
     // A long line: more characters than the first vertex buffer holds.
-    font.drawTextAligned(std::string(300, 'x'), 0, 80, 0.5f, 20, 0, 255, 255, 255,
-                         D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, device, 1, 0);
+    font.drawTextAligned(std::string(300, 'x'),
+                         {.x = 0,
+                          .y = 80,
+                          .cellWidth = 0.5f,
+                          .cellHeight = 20,
+                          .colour = {0, 255, 255, 255},
+                          .align = 1,
+                          .shadowOffset = 0},
+                         device);
     Pixels pixels(device);
     EXPECT_EQ(pixels.at(70, 40), 0xffff00u);
     EXPECT_EQ(pixels.at(99, 49), 0xffff00u);
