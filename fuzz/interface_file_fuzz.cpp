@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const std::string& name : *list)
                 letters += name.size();
         if (letters > size) std::abort();
-        e.place(10, 10, 40, 30, 0.5f, 255, 255, 255, 255);
+        e.place({.x = 10, .y = 10, .width = 40, .height = 30, .depth = 0.5f});
         d->BeginScene();
         for (int32_t state : {UI_STATE_HOVER, UI_STATE_PRESSED, UI_STATE_IDLE}) {
             e.changeState(state);

@@ -9,6 +9,16 @@
 #include "gfx/vertex_formats.h"
 #include "platform/gpu/d3d8.h"
 
+// Where and how drawTextAligned draws a text, in pixels.
+struct TextDesc {
+    float x = 0, y = 0; // the anchor: see align
+    float cellWidth = 0, cellHeight = 0;
+    Color4 colour{255, 255, 255, 255}; // 0..255 per channel
+    DWORD srcBlend = D3DBLEND_SRCALPHA, destBlend = D3DBLEND_INVSRCALPHA;
+    int align = 1; // 1 draws from x, 2 ends at x, 3 centres on x; other values draw nothing
+    float shadowOffset = 0; // other than 0: a (100, 0, 100) copy this far right and down first
+};
+
 class BitmapFont {
   public:
     constexpr BitmapFont() { buildGlyphTable(); }
@@ -33,12 +43,7 @@ class BitmapFont {
     void drawText(const std::string& text, float x, float y, float cellWidth, float cellHeight,
                   float red, float green, float blue, float alpha, DWORD srcBlend, DWORD destBlend,
                   IDirect3DDevice8* device);
-    // align 1 draws from x, 2 ends at x, 3 centres on x; other values draw
-    // nothing. A shadow offset other than 0 draws a (100, 0, 100) copy first.
-    void drawTextAligned(const std::string& text, float x, float y, float cellWidth,
-                         float cellHeight, float red, float green, float blue, float alpha,
-                         DWORD srcBlend, DWORD destBlend, IDirect3DDevice8* device, int align,
-                         float shadowOffset);
+    void drawTextAligned(const std::string& text, const TextDesc& desc, IDirect3DDevice8* device);
     float textWidth(const std::string& text, float cellWidth) const;
     int glyphIndex(unsigned char code) const { return glyphTable[code]; }
     float glyphWidth(int cell) const;

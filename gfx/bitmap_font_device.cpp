@@ -94,15 +94,14 @@ void BitmapFont::drawText(const std::string& text, float x, float y, float cellW
     putBackScreenDefaults(device);
 }
 
-void BitmapFont::drawTextAligned(const std::string& text, float x, float y, float cellWidth_,
-                                 float cellHeight_, float red, float green, float blue, float alpha,
-                                 DWORD srcBlend, DWORD destBlend, IDirect3DDevice8* device,
-                                 int align, float shadowOffset) {
+void BitmapFont::drawTextAligned(const std::string& text, const TextDesc& desc,
+                                 IDirect3DDevice8* device) {
     float startX;
-    if (!alignedX(text, x, cellWidth_, align, startX)) return;
-    if (shadowOffset != 0)
-        drawText(text, startX + shadowOffset, y + shadowOffset, cellWidth_, cellHeight_, 100, 0,
-                 100, alpha, srcBlend, destBlend, device);
-    drawText(text, startX, y, cellWidth_, cellHeight_, red, green, blue, alpha, srcBlend, destBlend,
-             device);
+    if (!alignedX(text, desc.x, desc.cellWidth, desc.align, startX)) return;
+    const Color4& c = desc.colour;
+    if (desc.shadowOffset != 0)
+        drawText(text, startX + desc.shadowOffset, desc.y + desc.shadowOffset, desc.cellWidth,
+                 desc.cellHeight, 100, 0, 100, c.a, desc.srcBlend, desc.destBlend, device);
+    drawText(text, startX, desc.y, desc.cellWidth, desc.cellHeight, c.r, c.g, c.b, c.a,
+             desc.srcBlend, desc.destBlend, device);
 }

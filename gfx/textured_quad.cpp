@@ -5,19 +5,18 @@
 #include "gfx/texture_cache.h"
 #include "gfx/vertex_formats.h"
 
-void TexturedQuad::init(float centreX, float depth, float centreY, float halfWidth_,
-                        float halfHeight_, const std::string& imageName_, float red, float green,
-                        float blue, float alpha, UINT mipLevels, D3DFORMAT format) {
-    centre.set(centreX, depth, centreY);
-    halfWidth = halfWidth_;
-    halfHeight = halfHeight_;
+void TexturedQuad::init(const TexturedQuadDesc& desc) {
+    centre.set(desc.centreX, desc.depth, desc.centreY);
+    halfWidth = desc.halfWidth;
+    halfHeight = desc.halfHeight;
     frame.forward.set(0, 1, 0);
     frame.up.set(0, 0, -1);
     frame.right.set(1, 0, 0);
     frame.position = centre;
-    colour.set(red, green, blue, alpha);
-    imageName = imageName_;
-    quadTextureCache.loadWithFormat("textures", imageName, gameApp.device, mipLevels, format);
+    colour = desc.colour;
+    imageName = desc.imageName;
+    quadTextureCache.loadWithFormat("textures", imageName, gameApp.device, desc.mipLevels,
+                                    desc.format);
     uLeft = vTop = 0.001f;
     vBottom = uRight = 0.999f;
     visible = 1;

@@ -186,7 +186,7 @@ void buildHelpPage(int page) {
     auto arrow = [&](const char* file, int32_t x, UiAction builder) {
         UiButton& button = screen.addElement<UiButton>();
         button.loadInterface(file, UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-        button.place(x, 650, 60, 80, 0.9f, 255, 255, 255, 255);
+        button.place({.x = x, .y = 650, .width = 60, .height = 80});
         button.setClickHandler(builder);
         screen.addToFocusOrder(button);
     };

@@ -31,10 +31,10 @@ void showHighScores() {
     for (int k = 0; k < SHOWN_ROWS; ++k) {
         UiElement& nameBox = screen.addElement();
         nameBox.loadInterface("edit.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-        nameBox.place(150, 170 + 50 * k, 400, 50, 0.9f, 255, 255, 255, 255);
+        nameBox.place({.x = 150, .y = 170 + 50 * k, .width = 400, .height = 50});
         UiElement& scoreBox = screen.addElement();
         scoreBox.loadInterface("edit2.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-        scoreBox.place(600, 170 + 50 * k, 200, 50, 0.9f, 255, 255, 255, 255);
+        scoreBox.place({.x = 600, .y = 170 + 50 * k, .width = 200, .height = 50});
     }
 
     loadHighScores(highScoreTable);
@@ -58,7 +58,7 @@ void showEnterName(int32_t /*reason*/) {
                     UI_ALIGN_CENTRE, mainFont);
     UiTextBox& box = screen.addTextBox();
     box.loadInterface("edit.int", UI_BLEND_ALPHA, UI_KIND_TEXT_BOX, 1, 2, 1);
-    box.place(300, 375, 400, 50, 0.5f, 255, 255, 255, 255);
+    box.place({.x = 300, .y = 375, .width = 400, .height = 50, .depth = 0.5f});
     box.focused = 1;
     // A name that can be typed fits the table's name column.
     box.limitTextSize = ROW_TEXT_SIZE;

@@ -29,7 +29,7 @@ void buildSlotScreen(UiScreen& screen, int32_t number, const char* picture,
     for (int k = 0; k < SAVE_SLOT_COUNT; ++k) {
         UiButton& slot = screen.addElement<UiButton>();
         slot.loadInterface("button_lsgame.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-        slot.place(250, 180 + 90 * k, 500, 80, 0.9f, 255, 255, 255, 255);
+        slot.place({.x = 250, .y = 180 + 90 * k, .width = 500, .height = 80});
         slot.captionLabel =
             std::make_unique<UiLabel>(EMPTY_SLOT, 230.f, 22.f, 0.f, 22.f, 22.f, 120.f, 255.f, 255.f,
                                       255.f, UI_ALIGN_CENTRE, mainFont);

@@ -25,7 +25,7 @@ void showMainMenu() {
 
     UiElement& slide = screen.addElement();
     slide.loadInterface("pic_slide.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-    slide.place(180, 210, 230, 450, 0.9f, 255, 255, 255, 255);
+    slide.place({.x = 180, .y = 210, .width = 230, .height = 450});
     slide.texCoords[2].v = slide.texCoords[3].v = 0.3f;
 
     UiButton* first = nullptr;
@@ -40,7 +40,7 @@ void showMainMenu() {
 
     UiButton& moreGames = screen.addElement<UiButton>();
     moreGames.loadInterface("button_moregames.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-    moreGames.place(850, 610, 130, 130, 0.9f, 255, 255, 255, 255);
+    moreGames.place({.x = 850, .y = 610, .width = 130, .height = 130});
     moreGames.setClickHandler(openMoreGamesPage);
     screen.addToFocusOrder(moreGames);
 

@@ -54,7 +54,7 @@ void showDifficultyDialog() {
         radio.loadInterface(
             options.difficulty == choice.value ? "radio_full.int" : "radio_free.int",
             UI_BLEND_ALPHA, UI_KIND_RADIO, D3DTEXF_POINT, D3DTEXF_LINEAR, D3DTEXF_POINT);
-        radio.place(390, choice.y, 40, 40, 0.5f, 255, 255, 255, 255);
+        radio.place({.x = 390, .y = choice.y, .width = 40, .height = 40, .depth = 0.5f});
         radio.setClickHandler(choice.handler);
         screen.addLabel(choice.label, 460.f, static_cast<float>(choice.y + 5), 0.f, 30.f, 30.f,
                         255.f, 255.f, 0.f, 255.f, UI_ALIGN_LEFT, mainFont);

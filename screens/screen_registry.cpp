@@ -155,7 +155,7 @@ UiElement& addPicture(UiScreen& screen, const std::string& fileName, int32_t ble
                       int32_t y, int32_t width, int32_t height) {
     UiElement& picture = screen.addElement();
     picture.loadInterface(fileName, blendMode, UI_KIND_PICTURE, 2, 2, 2);
-    picture.place(x, y, width, height, 0.9f, 255, 255, 255, 255);
+    picture.place({.x = x, .y = y, .width = width, .height = height});
     return picture;
 }
 
@@ -200,7 +200,7 @@ UiButton& addMenuButton(UiScreen& screen, int32_t x, int32_t y, int32_t width, i
                         float captionY) {
     UiButton& button = screen.addElement<UiButton>();
     button.loadInterface("button_blank.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-    button.place(x, y, width, height, 0.9f, 255, 255, 255, 255);
+    button.place({.x = x, .y = y, .width = width, .height = height});
     button.captionLabel = std::make_unique<UiLabel>(caption, captionX, captionY, 0, 30, 30, 120,
                                                     255, 255, 255, UI_ALIGN_CENTRE, mainFont);
     button.setClickHandler(handler);
@@ -218,7 +218,8 @@ UiButton& addMenuButton(UiScreen& screen, int32_t x, int32_t y, int32_t width, i
 void addDialogWindow(UiScreen& screen, int32_t x, int32_t y, int32_t width, int32_t height) {
     UiElement& shadow = screen.addElement();
     shadow.loadInterface("win_small.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
-    shadow.place(x + 10, y + 10, width, height, 0.9f, 0, 0, 0, 180);
+    shadow.place(
+        {.x = x + 10, .y = y + 10, .width = width, .height = height, .colour = {0, 0, 0, 180}});
     addPicture(screen, "win_small.int", UI_BLEND_ALPHA, x, y, width, height);
 }
 

@@ -40,7 +40,7 @@ UiElement& addCheckBox(UiScreen& screen, int32_t option, int32_t y, UiAction han
     UiElement& box = screen.addElement();
     box.loadInterface(option ? "check_full.int" : "check_free.int", UI_BLEND_ALPHA,
                       UI_KIND_CHECK_BOX, 2, 2, 2);
-    box.place(400, y, 40, 40, 0.5f, 255, 255, 255, 255);
+    box.place({.x = 400, .y = y, .width = 40, .height = 40, .depth = 0.5f});
     if (option) box.checked = 1;
     box.setClickHandler(handler);
     return box;
@@ -49,12 +49,17 @@ UiElement& addCheckBox(UiScreen& screen, int32_t option, int32_t y, UiAction han
 void addSlider(UiScreen& screen, int32_t y, float knobGrey, float value, UiAction handler) {
     UiSlider& slider = screen.addSlider();
     slider.loadInterface("pimpochka.int", UI_BLEND_ALPHA, UI_KIND_SLIDER_KNOB, 2, 2, 2);
-    slider.place(700, y, 25, 30, 0.5f, knobGrey, knobGrey, knobGrey, 255);
+    slider.place({.x = 700,
+                  .y = y,
+                  .width = 25,
+                  .height = 30,
+                  .depth = 0.5f,
+                  .colour = {knobGrey, knobGrey, knobGrey, 255}});
     slider.setRange(KNOB_MIN_X, KNOB_MAX_X, value);
     slider.setValue(value);
     slider.setClickHandler(handler);
     slider.track.loadInterface("slider.int", UI_BLEND_ALPHA, UI_KIND_PICTURE, 2, 2, 2);
-    slider.track.place(547, y + 5, 280, 17, 0.6f, 255, 255, 255, 255);
+    slider.track.place({.x = 547, .y = y + 5, .width = 280, .height = 17, .depth = 0.6f});
 }
 
 // The value of the slider at `index` in the list, or -1 when it is not built.
@@ -164,11 +169,11 @@ void showSettings() {
 
     UiElement& prev = screen.addElement();
     prev.loadInterface("prev.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-    prev.place(180, 540, 35, 70, 0.5f, 255, 255, 255, 255);
+    prev.place({.x = 180, .y = 540, .width = 35, .height = 70, .depth = 0.5f});
     prev.setClickHandler(prevResolution);
     UiElement& next = screen.addElement();
     next.loadInterface("next.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-    next.place(440, 540, 35, 70, 0.5f, 255, 255, 255, 255);
+    next.place({.x = 440, .y = 540, .width = 35, .height = 70, .depth = 0.5f});
     next.setClickHandler(nextResolution);
 
     screen.addLabel(RESOLUTIONS[resolutionChoice - 1].caption, 330.f, 560.f, 0.f, 30.f, 30.f, 0.f,

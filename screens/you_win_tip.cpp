@@ -15,7 +15,7 @@ void showYouWin() {
 
     UiButton& ok = screen.addElement<UiButton>();
     ok.loadInterface("button_lsgame.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-    ok.place(250, 650, 500, 80, 0.9f, 255, 255, 255, 255);
+    ok.place({.x = 250, .y = 650, .width = 500, .height = 80});
     ok.captionLabel = std::make_unique<UiLabel>("OK", 230.f, 22.f, 0.f, 30.f, 30.f, 120.f, 255.f,
                                                 255.f, 255.f, UI_ALIGN_CENTRE, mainFont);
     ok.setClickHandler(showMainMenu);

@@ -68,19 +68,18 @@ void UiElement::loadInterface(const std::string& fileName, int32_t blendMode_, i
     }
 }
 
-void UiElement::place(int32_t x, int32_t y, int32_t width_, int32_t height_, float depth_,
-                      float red, float green, float blue, float alpha) {
-    left = static_cast<float>(x);
-    top = static_cast<float>(y);
-    width = static_cast<float>(width_);
-    height = static_cast<float>(height_);
-    depth = depth_;
+void UiElement::place(const UiPlacement& at) {
+    left = static_cast<float>(at.x);
+    top = static_cast<float>(at.y);
+    width = static_cast<float>(at.width);
+    height = static_cast<float>(at.height);
+    depth = at.depth;
     state = UI_STATE_IDLE;
     currentImage = idleImages.empty() ? std::string() : idleImages.front();
     frameIndex = 0;
     frameTime = frameCountdown = 0.05f;
     pressedInside = 0;
-    baseColour.set(red, green, blue, alpha);
+    baseColour = at.colour;
     drawColour = baseColour;
 }
 

@@ -24,6 +24,14 @@ struct UiTexCoord {
     float u = 0, v = 0;
 };
 
+// Where UiElement::place puts an element and how it is tinted.
+struct UiPlacement {
+    int32_t x = 0, y = 0; // top-left, virtual units
+    int32_t width = 0, height = 0;
+    float depth = 0.9f; // screens' pictures and buttons; controls sit in front at 0.5
+    Color4 colour{255, 255, 255, 255};
+};
+
 class UiElement {
   public:
     float left = 0, top = 0;
@@ -61,8 +69,7 @@ class UiElement {
     // images. A missing file ends the process (exit code 1, no message).
     void loadInterface(const std::string& fileName, int32_t blendMode, int32_t kind,
                        int32_t mipFilter, int32_t minFilter, int32_t magFilter);
-    void place(int32_t x, int32_t y, int32_t width, int32_t height, float depth, float red,
-               float green, float blue, float alpha);
+    void place(const UiPlacement& at);
     void setClickHandler(UiClickHandler handler) { clickHandler = handler; }
     void setClickHandler(UiAction action) { clickAction = action; }
     bool hasClickHandler() const { return clickHandler || clickAction; }

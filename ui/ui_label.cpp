@@ -31,9 +31,15 @@ void UiLabel::draw(IDirect3DDevice8* device) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
     device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    font->drawTextAligned(text, position.x * uiScaleX, position.y * uiScaleY, size * uiScaleX,
-                          height * uiScaleY, colour.r, colour.g, colour.b, colour.a,
-                          D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, device, alignment, 1);
+    font->drawTextAligned(text,
+                          {.x = position.x * uiScaleX,
+                           .y = position.y * uiScaleY,
+                           .cellWidth = size * uiScaleX,
+                           .cellHeight = height * uiScaleY,
+                           .colour = colour,
+                           .align = alignment,
+                           .shadowOffset = 1},
+                          device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     setDepthTest(device, TRUE);
 }

@@ -114,7 +114,13 @@ void UiTextBox::draw(IDirect3DDevice8* device) {
     // Without the caret the centred text moves left so it does not jump.
     const float x = (focused && !caret) ? left - 9 : left;
     UiElement::draw(device);
-    mainFont.drawTextAligned(shown, (x + width * 0.5f) * uiScaleX, (top + 14) * uiScaleY,
-                             20 * uiScaleX, 20 * uiScaleY, 255, 255, 0, 255, D3DBLEND_SRCALPHA,
-                             D3DBLEND_INVSRCALPHA, device, UI_ALIGN_CENTRE, 2);
+    mainFont.drawTextAligned(shown,
+                             {.x = (x + width * 0.5f) * uiScaleX,
+                              .y = (top + 14) * uiScaleY,
+                              .cellWidth = 20 * uiScaleX,
+                              .cellHeight = 20 * uiScaleY,
+                              .colour = {255, 255, 0, 255},
+                              .align = UI_ALIGN_CENTRE,
+                              .shadowOffset = 2},
+                             device);
 }

@@ -57,10 +57,20 @@ template <class F> void forEachIcon(const World& w, bool blinkOn, F visit) {
     }
 }
 
+// The display's text look: yellow, centred on x, a shadow of 1, a square cell
+// of size x size (virtual units).
+TextDesc hudTextLook(float x, float y, float size, float alpha) {
+    return {.x = x * uiScaleX,
+            .y = y * uiScaleY,
+            .cellWidth = size * uiScaleX,
+            .cellHeight = size * uiScaleX,
+            .colour = {255, 255, 0, alpha},
+            .align = 3,
+            .shadowOffset = 1};
+}
+
 void drawHudText(const HudText& t, IDirect3DDevice8* device) {
-    mainFont.drawTextAligned(t.text, t.x * uiScaleX, t.y * uiScaleY, t.size * uiScaleX,
-                             t.size * uiScaleX, 255, 255, 0, 255, D3DBLEND_SRCALPHA,
-                             D3DBLEND_INVSRCALPHA, device, 3, 1);
+    mainFont.drawTextAligned(t.text, hudTextLook(t.x, t.y, t.size, 255), device);
 }
 
 bool blinkIsOn() {
@@ -75,8 +85,12 @@ void World::buildHud() {
     hudSprites.resize(HUD_SPRITE_COUNT);
     for (int i = 0; i < HUD_SPRITE_COUNT; ++i) {
         const PictureSpec& p = HUD_PICTURES[i];
-        hudSprites[i].init(p.x, 0.5f, p.y, p.halfWidth, p.halfHeight, p.image, 255, 255, 255, 255,
-                           0, D3DFMT_A8R8G8B8);
+        hudSprites[i].init({.centreX = p.x,
+                            .depth = 0.5f,
+                            .centreY = p.y,
+                            .halfWidth = p.halfWidth,
+                            .halfHeight = p.halfHeight,
+                            .imageName = p.image});
     }
 }
 
@@ -166,9 +180,7 @@ namespace {
 void drawBanner(const Banner& banner, IDirect3DDevice8* device) {
     for (const BannerLetter& l : bannerLetters(banner, gameTimers[banner.timer].remaining,
                                                gameTimers[BANNER_WAVE_TIMER].remaining))
-        mainFont.drawTextAligned(l.letter, l.x * uiScaleX, l.y * uiScaleY, l.size * uiScaleX,
-                                 l.size * uiScaleX, 255, 255, 0, l.alpha, D3DBLEND_SRCALPHA,
-                                 D3DBLEND_INVSRCALPHA, device, 3, 1);
+        mainFont.drawTextAligned(l.letter, hudTextLook(l.x, l.y, l.size, l.alpha), device);
 }
 } // namespace
 

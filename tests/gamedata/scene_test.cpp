@@ -271,7 +271,12 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
                   {"superspeed.tga", 950, 300, 30, 30}};
     for (const Panel& p : panels) {
         TexturedQuad q;
-        q.init(p.x, 0.5f, p.y, p.hw, p.hh, p.image, 255, 255, 255, 255, 0, D3DFMT_A8R8G8B8);
+        q.init({.centreX = p.x,
+                .depth = 0.5f,
+                .centreY = p.y,
+                .halfWidth = p.hw,
+                .halfHeight = p.hh,
+                .imageName = p.image});
         q.render(device);
     }
     BitmapFont font;
@@ -285,9 +290,15 @@ TEST_F(OnTheDevice, ASceneOfEverything) {
                  {".", 478, 35, 30},      {"8", 460, 35, 30},  {"5", 496, 35, 30},
                  {"9", 520, 35, 30},      {"07", 880, 285, 25}};
     for (const Text& t : texts)
-        font.drawTextAligned(t.text, t.x * uiScaleX, t.y * uiScaleY, t.size * uiScaleX,
-                             t.size * uiScaleX, 255, 255, 0, 255, D3DBLEND_SRCALPHA,
-                             D3DBLEND_INVSRCALPHA, device, 3, 1);
+        font.drawTextAligned(t.text,
+                             {.x = t.x * uiScaleX,
+                              .y = t.y * uiScaleY,
+                              .cellWidth = t.size * uiScaleX,
+                              .cellHeight = t.size * uiScaleX,
+                              .colour = {255, 255, 0, 255},
+                              .align = 3,
+                              .shadowOffset = 1},
+                             device);
     device->EndScene();
     data.reset();
 

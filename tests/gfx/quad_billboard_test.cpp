@@ -112,14 +112,25 @@ TEST_F(DrawTest, QuadAndLoadingBarCoverTheirRectangles) {
     beginTestFrame(device);
     // 500 x 375 virtual units in the middle: pixels 40..120 x 30..90.
     TexturedQuad picture;
-    picture.init(500, 0.9f, 375, 250, 187.5f, "white.tga", 255, 255, 255, 255, 1, D3DFMT_A8R8G8B8);
+    picture.init({.centreX = 500,
+                  .depth = 0.9f,
+                  .centreY = 375,
+                  .halfWidth = 250,
+                  .halfHeight = 187.5f,
+                  .imageName = "white.tga",
+                  .mipLevels = 1});
     picture.render(device);
     EXPECT_EQ(currentTexture, quadTextureCache.texture(quadTextureCache.find("white.tga")));
     // The bar at progress 0.5: virtual x 630..800 (pixels 100.8..128), y 675..745,
     // showing the left half of its picture.
     TexturedQuad loadingBar;
-    loadingBar.init(630 + 170 * 0.5f, 0.9f, 710, 170 * 0.5f, 35, "bar.tga", 255, 255, 255, 150, 0,
-                    D3DFMT_A8R8G8B8);
+    loadingBar.init({.centreX = 630 + 170 * 0.5f,
+                     .depth = 0.9f,
+                     .centreY = 710,
+                     .halfWidth = 170 * 0.5f,
+                     .halfHeight = 35,
+                     .imageName = "bar.tga",
+                     .colour = {255, 255, 255, 150}});
     loadingBar.uRight = 0.5f;
     loadingBar.render(device);
     TexturedQuad never; // not initialised: not drawn
@@ -221,7 +232,13 @@ TEST_F(DrawTest, ABindOfTheSameTextureAfterAQuadIsNotSkipped) {
     Billboard left = makeBillboard("leaf", -0.5f, 0, 0.25f);
     Billboard right = makeBillboard("leaf", 0.5f, 0, 0.25f);
     TexturedQuad strip; // along the top, away from both billboards
-    strip.init(500, 0.5f, 50, 500, 50, "brick.tga", 255, 255, 255, 255, 1, D3DFMT_A8R8G8B8);
+    strip.init({.centreX = 500,
+                .depth = 0.5f,
+                .centreY = 50,
+                .halfWidth = 500,
+                .halfHeight = 50,
+                .imageName = "brick.tga",
+                .mipLevels = 1});
 
     beginTestFrame(device);
     beginBillboardPass(device);
@@ -250,12 +267,26 @@ TEST_F(DrawTest, TextIsAlignedWithItsShadowBeneath) {
     beginTestFrame(device);
     // "AB" ending at x = 100: cells of 20 x 20 pixels from x 60 to 100, y 30
     // to 50; the shadow 2 pixels right and down.
-    font.drawTextAligned("AB", 100, 30, 20, 20, 255, 255, 0, 255, D3DBLEND_SRCALPHA,
-                         D3DBLEND_INVSRCALPHA, device, 2, 2);
+    font.drawTextAligned("AB",
+                         {.x = 100,
+                          .y = 30,
+                          .cellWidth = 20,
+                          .cellHeight = 20,
+                          .colour = {255, 255, 0, 255},
+                          .align = 2,
+                          .shadowOffset = 2},
+                         device);
     EXPECT_EQ(currentTexture, font.texture);
     // A long line: more characters than the first vertex buffer holds.
-    font.drawTextAligned(std::string(300, 'x'), 0, 80, 0.5f, 20, 0, 255, 255, 255,
-                         D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, device, 1, 0);
+    font.drawTextAligned(std::string(300, 'x'),
+                         {.x = 0,
+                          .y = 80,
+                          .cellWidth = 0.5f,
+                          .cellHeight = 20,
+                          .colour = {0, 255, 255, 255},
+                          .align = 1,
+                          .shadowOffset = 0},
+                         device);
     Pixels pixels(device);
     EXPECT_EQ(pixels.at(70, 40), 0xffff00u);
     EXPECT_EQ(pixels.at(99, 49), 0xffff00u);

@@ -47,7 +47,7 @@ TEST(TextBoxKeys, TableWithAndWithoutShift) {
 TEST_F(UiTest, TextBoxRepeatsEveryFifteenHundredthsAndStopsAtItsWidth) {
     UiTextBox box;
     box.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);
-    box.place(300, 375, 400, 50, 0.5f, 255, 255, 255, 255);
+    box.place({.x = 300, .y = 375, .width = 400, .height = 50, .depth = 0.5f});
     keys.press('A');
     box.update(0, 0, 0.01f, false);
     EXPECT_EQ(box.typedText, "") << "an unfocused box takes no keys";
@@ -83,7 +83,7 @@ TEST_F(UiTest, TextBoxRepeatsEveryFifteenHundredthsAndStopsAtItsWidth) {
 TEST_F(UiTest, TextBoxTypesEveryPressOnceInOrderAndKeepsItsLimit) {
     UiTextBox box;
     box.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);
-    box.place(300, 375, 400, 50, 0.5f, 255, 255, 255, 255);
+    box.place({.x = 300, .y = 375, .width = 400, .height = 50, .depth = 0.5f});
     box.focused = 1;
     // A slow frame brings five presses: each types once, Backspace in its place.
     for (auto [key, shift] :
@@ -106,7 +106,7 @@ TEST_F(UiTest, TextBoxTypesEveryPressOnceInOrderAndKeepsItsLimit) {
 TEST_F(UiTest, TextBoxClickFocusesAndCaretBlinks) {
     UiTextBox box;
     box.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);
-    box.place(300, 375, 400, 50, 0.5f, 255, 255, 255, 255);
+    box.place({.x = 300, .y = 375, .width = 400, .height = 50, .depth = 0.5f});
     box.update(500, 400, 0.01f, false);
     EXPECT_FALSE(box.focused) << "the pointer over it is not a click";
     box.update(500, 400, 0.01f, true);
@@ -121,12 +121,17 @@ TEST_F(UiTest, TextBoxClickFocusesAndCaretBlinks) {
 TEST_F(UiTest, SliderDragStopsAtItsEndsAndHandlerSeesTheValueLate) {
     UiSlider slider;
     slider.loadInterface("button.int", 1, UI_KIND_SLIDER_KNOB, 2, 2, 2);
-    slider.place(0, 300, 20, 40, 0.5f, 200, 200, 200, 255);
+    slider.place({.x = 0,
+                  .y = 300,
+                  .width = 20,
+                  .height = 40,
+                  .depth = 0.5f,
+                  .colour = {200, 200, 200, 255}});
     slider.setRange(400, 800, 0);
     slider.setValue(0.5f);
     EXPECT_FLOAT_EQ(slider.left, 590);
     slider.track.loadInterface("button.int", 1, UI_KIND_PICTURE, 2, 2, 2);
-    slider.track.place(400, 310, 400, 20, 0.6f, 255, 255, 255, 255);
+    slider.track.place({.x = 400, .y = 310, .width = 400, .height = 20, .depth = 0.6f});
     slider.setClickHandler(recordValue);
     seenValues.clear();
 

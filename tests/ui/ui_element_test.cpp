@@ -167,7 +167,7 @@ TEST_F(UiTest, AStateChangeShowsTheSecondImageFirst) {
     folder.writeInterface("three.int", "onFree i.png onMouse h1.png h2.png h3.png onClick p.png");
     UiElement e;
     e.loadInterface("three.int", 1, UI_KIND_PICTURE, 2, 2, 2);
-    e.place(100, 100, 200, 50, 0.9f, 255, 255, 255, 255);
+    e.place({.x = 100, .y = 100, .width = 200, .height = 50});
     Names shown;
     for (int frame = 0; frame < 5; ++frame) {
         e.update(150, 120, 0.03f, false); // 0.03 s a frame: a new image every other frame

@@ -15,7 +15,7 @@ class ScreenTest : public UiTest {
         for (int i = 0; i < count; ++i) {
             UiButton& b = screen.addElement<UiButton>();
             b.loadInterface("button.int", 1, UI_KIND_BUTTON, 2, 2, 2);
-            b.place(100 + 150 * i, 100, 100, 50, 0.9f, 255, 255, 255, 255);
+            b.place({.x = 100 + 150 * i, .y = 100, .width = 100, .height = 50});
             screen.addToFocusOrder(b);
         }
     }
@@ -44,7 +44,7 @@ void rebuildTarget() {
     for (int i = 0; i < 3; ++i) {
         UiElement& e = target->addElement();
         e.loadInterface("button.int", 1, UI_KIND_BUTTON, 2, 2, 2);
-        e.place(0, 0, 1000, 750, 0.9f, 255, 255, 255, 255);
+        e.place({.x = 0, .y = 0, .width = 1000, .height = 750});
         e.setClickHandler(countRebuiltUpdate);
     }
 }
@@ -112,7 +112,7 @@ TEST_F(ScreenTest, ARestingPointerDoesNotTakeTheFocusBack) {
 TEST_F(ScreenTest, TabMovesTheFocusOnlyBetweenTwoOrMoreTextBoxes) {
     UiTextBox& first = screen.addTextBox();
     first.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);
-    first.place(100, 100, 400, 50, 0.5f, 255, 255, 255, 255);
+    first.place({.x = 100, .y = 100, .width = 400, .height = 50, .depth = 0.5f});
     first.focused = 1;
     keys.press(TAB);
     step();
@@ -121,7 +121,7 @@ TEST_F(ScreenTest, TabMovesTheFocusOnlyBetweenTwoOrMoreTextBoxes) {
 
     UiTextBox& second = screen.addTextBox();
     second.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);
-    second.place(100, 300, 400, 50, 0.5f, 255, 255, 255, 255);
+    second.place({.x = 100, .y = 300, .width = 400, .height = 50, .depth = 0.5f});
     step();
     EXPECT_TRUE(second.focused);
     EXPECT_FALSE(first.focused);
@@ -144,7 +144,7 @@ TEST_F(ScreenTest, RadioClickFreesOnlyItsOwnGroup) {
         for (int i = 0; i < 3; ++i) {
             UiElement& r = screen.addRadioButton(g);
             r.loadInterface("radio_full.int", 1, UI_KIND_RADIO, 1, 2, 1);
-            r.place(100 + 150 * i, 100 * g, 100, 50, 0.9f, 255, 255, 255, 255);
+            r.place({.x = 100 + 150 * i, .y = 100 * g, .width = 100, .height = 50});
             r.checked = 1;
             radios[g - 1][i] = &r;
         }

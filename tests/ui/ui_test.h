@@ -34,7 +34,7 @@ class UiTest : public ::testing::Test {
     // An element of `kind` from "button.int", placed at (100, 100) 200 x 50.
     template <typename T = UiElement> static void make(T& e, int kind = UI_KIND_BUTTON) {
         e.loadInterface("button.int", UI_BLEND_ALPHA, kind, 2, 2, 2);
-        e.place(100, 100, 200, 50, 0.9f, 255, 255, 255, 255);
+        e.place({.x = 100, .y = 100, .width = 200, .height = 50});
     }
 
     CatchFatalExit fatalExits;
