@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/options.h"
-#include "gfx/texture_cache.h"
 #include "platform/gpu/process_settings.h"
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
@@ -297,9 +295,7 @@ void Application::enumerateAdapter(UINT ordinal, D3DAdapterInfo& adapter) {
         }
         for (DWORD m = 0; m < device.modeCount; ++m) {
             const D3DModeInfo& mode = device.modes[m];
-            if (int(mode.width) != options.resolutionWidth ||
-                int(mode.height) != options.resolutionHeight)
-                continue;
+            if (!isWantedMode(mode.width, mode.height)) continue;
             device.currentMode = m;
             if (is16BitFormat(mode.format)) break;
         }
@@ -604,7 +600,7 @@ HRESULT Application::resetDevice() {
     HRESULT result = releaseResources();
     if (FAILED(result)) return result;
     result = device->Reset(&presentParams);
-    forgetCurrentTexture(); // the device has unbound every texture
+    afterDeviceReset();
     if (FAILED(result)) return result;
     readBackBufferDesc();
     result = restoreResources();

@@ -102,6 +102,11 @@ class Application : public AppContext {
     virtual HRESULT releaseResources() { return 0; }
     virtual HRESULT destroyResources() { return 0; }
     virtual HRESULT shutdown() { return 0; }
+    // The full-screen mode the game asks for: each device starts in the mode
+    // of this size (its 16-bit one first), else in its first mode.
+    virtual bool isWantedMode(UINT /*width*/, UINT /*height*/) { return false; }
+    // Right after a device reset, which has unbound every texture.
+    virtual void afterDeviceReset() {}
     // Direct3D object (unless one was given), enumeration, window, one-time
     // set-up and the first device. A negative answer means the program cannot
     // run; its message has been shown.
@@ -154,7 +159,6 @@ class Application : public AppContext {
     std::string frameStatsText;
     // Each new frameStatsText also goes to standard error, a line a second.
     bool printFrameStats = false;
-    const char* windowTitle = "Tobrik";
     int creationWidth = 400, creationHeight = 300;
     int useDepthBuffer = 0;
     int minDepthBits = 16, minStencilBits = 0;

@@ -10,7 +10,9 @@
 
 class GameApp : public Application {
   public:
-    GameApp() { useDepthBuffer = 1; }
+    // The one context of the layers below, and what the screens and a fatal
+    // exit ask of the application, are this object's from its construction.
+    GameApp();
 
     HRESULT initOnce() override;
     HRESULT createResources() override;
@@ -22,6 +24,9 @@ class GameApp : public Application {
     HRESULT destroyResources() override;
     HRESULT shutdown() override { return 0; }
     int handleMessage(HWND window, const os::Message& message) override;
+    // The resolution of the options; the reset forgets the bound texture.
+    bool isWantedMode(UINT width, UINT height) override;
+    void afterDeviceReset() override;
 
     // A new game, the next level, a restored save: everything of the device
     // anew and the level loaded; leaves the main menu in interface mode.
@@ -46,15 +51,6 @@ class GameApp : public Application {
 };
 
 extern GameApp gameApp;
-
-// Factors from the virtual 1000 x 750 screen to back-buffer pixels.
-extern float uiScaleX, uiScaleY;
-
-// The working folder at start-up; the music player builds track paths from it.
-extern std::string programFolder;
-
-// The picture behind the loading bar.
-extern std::string loadingPicture;
 
 // The system mouse for the window, taken afresh at every device restore.
 // False when the mouse cannot be had; frames then read no motion and no clicks.

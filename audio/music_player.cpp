@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "app/game_app.h"
 #include "audio/sound_bank.h"
+#include "base/app_context.h"
 #include "base/helpers.h"
 #include "platform/os/files.h"
 #include "platform/sound/audio_device.h"
@@ -60,7 +60,7 @@ void MusicPlayer::openStream(const std::string& path) {
 void MusicPlayer::start(bool repeat) {
     if (!audioAvailable || !stream) return;
     stream->setRepeat(repeat);
-    stream->setVolume(gameApp.musicVolumeByte * 0.01f);
+    stream->setVolume(appContext().musicVolumeByte * 0.01f);
     stream->play();
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "data/options.h"
 #include "platform/os/files.h"
 
@@ -109,5 +109,5 @@ void SoundBank::shutdown() {
 }
 
 void playGameSound(const std::string& name) {
-    if (options.soundOn) soundBank.play(name, 0, (gameApp.soundVolumeByte - 100) * 100.0f);
+    if (options.soundOn) soundBank.play(name, 0, (appContext().soundVolumeByte - 100) * 100.0f);
 }

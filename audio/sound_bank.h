@@ -64,5 +64,5 @@ extern SoundBank soundBank;
 void restartSoundBank(HWND window);
 
 // What game code plays: the effect once (flags 0) while sound is on, at the
-// sound-volume setting, (gameApp.soundVolumeByte - 100) x 100.
+// sound-volume setting, (appContext().soundVolumeByte - 100) x 100.
 void playGameSound(const std::string& name);

@@ -3,15 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game_app.h"
 #include "platform/os/message_box.h"
 
 namespace {
 FatalExitHook fatalExitHook = nullptr;
-}
+void (*applicationShutdown)() = nullptr;
+} // namespace
 
 void setFatalExitHook(FatalExitHook hook) {
     fatalExitHook = hook;
+}
+
+void setFatalExitShutdown(void (*shutdown)()) {
+    applicationShutdown = shutdown;
 }
 
 void exitOnMissingFile(FatalNotice notice, const std::string& text) {
@@ -32,7 +36,7 @@ void exitOnMissingFile(FatalNotice notice, const std::string& text) {
         break;
     }
     std::fflush(nullptr);
-    gameApp.shutdown();
+    if (applicationShutdown) applicationShutdown();
     std::fflush(nullptr);
     std::_Exit(1);
 }

@@ -27,3 +27,7 @@ enum class FatalNotice {
 // nullptr restores the default.
 using FatalExitHook = void (*)(FatalNotice notice, const std::string& text);
 void setFatalExitHook(FatalExitHook hook);
+
+// The application's shut-down operation, which exitOnMissingFile runs before
+// the end; the application sets it when it is built.
+void setFatalExitShutdown(void (*shutdown)());

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "platform/gpu/d3dx8.h"
 
 void beginScene(IDirect3DDevice8* device, const ObjectFrame& cameraFrame) {
@@ -31,7 +31,7 @@ void resetWorldTransform(IDirect3DDevice8* device) {
 }
 
 void resetWorldTransform() {
-    resetWorldTransform(gameApp.device);
+    resetWorldTransform(appContext().device);
 }
 
 void setupMaterial(D3DMATERIAL8& material, float r, float g, float b, float a) {

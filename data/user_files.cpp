@@ -8,7 +8,7 @@
 #include <set>
 #include <system_error>
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "data/table_file.h"
 #include "platform/os/files.h"
 #include "platform/os/message_box.h"
@@ -49,7 +49,7 @@ void keepUnreadFile(const std::string& name, const std::string& path) {
         if (!heldFiles.insert(name).second) return; // told already
         text += "It is left as it is, and nothing will be saved over it.";
     }
-    os::showMessageBox(gameApp.windowTitle, text.c_str(), os::MessageIcon::Warning);
+    os::showMessageBox(appContext().windowTitle, text.c_str(), os::MessageIcon::Warning);
 }
 
 } // namespace

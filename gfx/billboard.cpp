@@ -1,6 +1,6 @@
 #include "gfx/billboard.h"
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 
@@ -80,7 +80,7 @@ void Billboard::resolveTextures() {
 
 void Billboard::reloadTextures() {
     for (const std::string& name : frameNames)
-        spriteTextureCache.load(gameApp.device, "textures", name);
+        spriteTextureCache.load(appContext().device, "textures", name);
     resolveTextures();
 }
 

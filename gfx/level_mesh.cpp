@@ -1,6 +1,6 @@
 #include "gfx/level_mesh.h"
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/scene.h"
 #include "gfx/mesh_geometry.h"
 #include "gfx/render_states.h"
@@ -22,7 +22,7 @@ void LevelMesh::loadMesh() {
 void LevelMesh::load(const std::string& meshName_, const std::string& lightMapName_) {
     meshName = meshName_;
     lightMapName = lightMapName_;
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     loadMesh();
     buildVertexBuffer(device);
     attributeRanges = mesh->attributeRanges;
@@ -119,7 +119,7 @@ void LevelMesh::buildVertexBuffer(IDirect3DDevice8* device) {
 }
 
 void LevelMesh::restore() {
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     mesh.reset();
     loadMesh();
     faceCorners.clear();

@@ -1,6 +1,6 @@
 #include "gfx/lights.h"
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/fatal_exit.h"
 #include "base/scene.h"
 #include "gfx/token_reader.h"
@@ -76,13 +76,13 @@ void DynamicLightList::add(const D3DLIGHT8& parameters) {
     light->light = parameters;
     DWORD index = static_cast<DWORD>(lights_.size());
     lights_.push_back(std::move(light));
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     device->SetLight(index, &parameters);
     device->LightEnable(index, TRUE);
 }
 
 void DynamicLightList::updateAll(float dt) {
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     for (auto& light : lights_)
         light->update(dt);
     for (size_t i = 0; i < lights_.size(); ++i) {
@@ -103,7 +103,7 @@ void DynamicLightList::updateAll(float dt) {
 }
 
 void DynamicLightList::clear() {
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     for (size_t i = 0; i < lights_.size(); ++i)
         device->LightEnable(static_cast<DWORD>(i), FALSE);
     lights_.clear();
@@ -126,5 +126,5 @@ void loadLightsFile(const std::string& fileName) {
     LightFile file = readLightFile(reader);
     for (const D3DLIGHT8& light : file.lights)
         sceneLights.add(light);
-    gameApp.device->SetRenderState(D3DRS_AMBIENT, file.ambient);
+    appContext().device->SetRenderState(D3DRS_AMBIENT, file.ambient);
 }

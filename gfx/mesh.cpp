@@ -1,6 +1,6 @@
 #include "gfx/mesh.h"
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/fatal_exit.h"
 #include "gfx/mesh_geometry.h"
 #include "gfx/render_states.h"
@@ -89,7 +89,7 @@ void Mesh::load(const std::string& folder, const std::string& fileName) {
 
 void Mesh::loadFile(const std::string& folder, const std::string& fileName) {
     name = fileName;
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     std::string path = os::joinPath(folder, fileName);
     auto owned = std::make_shared<MeshResources>();
     if (!os::isSafeRelativePath(fileName) ||
@@ -263,7 +263,7 @@ void Mesh::drawRanges(IDirect3DDevice8* device, bool baked) {
 bool Mesh::drawBaked() {
     if (!hasBaked) return false;
     if (!visible || !d3dMesh) return true;
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     setWorldTransform(device);
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
     device->SetVertexShader(COLOURED_VERTEX_FVF);
@@ -275,7 +275,7 @@ bool Mesh::drawBaked() {
 void Mesh::render() {
     if (drawBaked()) return;
     if (!visible || !d3dMesh) return;
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     setWorldTransform(device);
     setStageFilters(device, 0, D3DTEXF_POINT, D3DTEXF_LINEAR, D3DTEXF_LINEAR);
     device->SetRenderState(D3DRS_DITHERENABLE, TRUE);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 
 bool Model::setFiles(ModelBuffer file, ModelBuffer textures, std::vector<ModelBuffer> groups) {
     if (!file || !textures) return false;
@@ -43,7 +43,7 @@ void Model::setUp(float x, float y, float z) {
 
     vertexBuffer.reset();
     indexBuffer.reset();
-    IDirect3DDevice8* device = gameApp.device;
+    IDirect3DDevice8* device = appContext().device;
     if (!device) return;
     UINT bytes = static_cast<UINT>(vertexBufferTriangles()) * 3 * sizeof(ModelVertex);
     IDirect3DVertexBuffer8* buffer = nullptr;

@@ -62,7 +62,7 @@ class Model {
     // Takes files already in memory; false (and nothing changes) when they are damaged.
     bool setFiles(ModelBuffer file, ModelBuffer textures, std::vector<ModelBuffer> groups);
     // The part of init after the files: placement, controllers, the "idle"
-    // sequence, scale, body parts and the vertex buffer (on gameApp.device).
+    // sequence, scale, body parts and the vertex buffer (on appContext().device).
     void setUp(float x, float y, float z);
 
     // Index of the first sequence with this label; the sequence count when none.

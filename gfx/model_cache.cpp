@@ -1,4 +1,4 @@
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/fatal_exit.h"
 #include "gfx/model.h"
 #include "gfx/texture_cache.h"
@@ -65,7 +65,7 @@ ModelBuffer Model::readFile(const std::string& fileName) {
     ModelBuffer bytes = readModelFile(fileName);
     std::vector<ModelTexture> textures;
     if (!readModelTextures(*bytes, textures)) refuse(fileName);
-    loadSkins(gameApp.device, textures);
+    loadSkins(appContext().device, textures);
     return bytes;
 }
 
@@ -111,5 +111,5 @@ void Model::init(const std::string& fileName, float x, float y, float z) {
 }
 
 void Model::reloadTextures() {
-    if (tables) loadSkins(gameApp.device, tables->textures);
+    if (tables) loadSkins(appContext().device, tables->textures);
 }

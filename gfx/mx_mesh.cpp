@@ -1,6 +1,6 @@
 #include "gfx/mx_mesh.h"
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/fatal_exit.h"
 #include "base/scene.h"
 #include "gfx/render_states.h"
@@ -44,7 +44,7 @@ void MxMesh::load(const std::string& baseName) {
     TokenReader info;
     openEssential(info, baseName + "_info.mx");
     readFlipBookInfo(info, blendMode, frameTime);
-    loadMeshAndImages(gameApp.device);
+    loadMeshAndImages(appContext().device);
     mesh->frame.position.set(10000, 10000, 10000); // out of sight until the first advance
     mesh->computeBounds();
     mesh->scale.set(1, 1, 1);
@@ -64,7 +64,7 @@ void MxMesh::loadMeshAndImages(IDirect3DDevice8* device) {
 
 void MxMesh::restore() {
     release();
-    loadMeshAndImages(gameApp.device);
+    loadMeshAndImages(appContext().device);
     mesh->computeBounds();
 }
 

@@ -1,6 +1,6 @@
 #include "gfx/textured_quad.h"
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "gfx/render_states.h"
 #include "gfx/texture_cache.h"
 #include "gfx/vertex_formats.h"
@@ -15,7 +15,7 @@ void TexturedQuad::init(const TexturedQuadDesc& desc) {
     frame.position = centre;
     colour = desc.colour;
     imageName = desc.imageName;
-    quadTextureCache.loadWithFormat("textures", imageName, gameApp.device, desc.mipLevels,
+    quadTextureCache.loadWithFormat("textures", imageName, appContext().device, desc.mipLevels,
                                     desc.format);
     uLeft = vTop = 0.001f;
     vBottom = uRight = 0.999f;
@@ -23,7 +23,7 @@ void TexturedQuad::init(const TexturedQuadDesc& desc) {
 }
 
 void TexturedQuad::reloadTexture() {
-    quadTextureCache.load(gameApp.device, "textures", imageName);
+    quadTextureCache.load(appContext().device, "textures", imageName);
 }
 
 void TexturedQuad::render(IDirect3DDevice8* device) {

@@ -1,4 +1,4 @@
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/game_state.h"
 #include "platform/os/message_box.h"
 #include "platform/os/registry.h"
@@ -54,7 +54,7 @@ void mainMenuFrame(UiScreen* screen) {
 }
 
 void scrollSlidePicture() {
-    slideOffset += gameApp.frameTime * 0.1f;
+    slideOffset += appContext().frameTime * 0.1f;
     if (slideOffset > 2) slideOffset -= 2;
     if (mainMenuScreen.elements.size() <= SLIDING_PICTURE) return;
     UiElement& slide = *mainMenuScreen.elements[SLIDING_PICTURE];
@@ -80,7 +80,7 @@ void openMoreGamesPage() {
     const std::string address = moreGamesPageAddress();
     if (os::openWebAddress(address)) return;
     const std::string message = "The page " + address + " could not be opened.";
-    os::showMessageBox(gameApp.windowTitle, message.c_str(), os::MessageIcon::Warning);
+    os::showMessageBox(appContext().windowTitle, message.c_str(), os::MessageIcon::Warning);
 }
 
 void showQuitDialog() {

@@ -1,4 +1,4 @@
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/game_state.h"
 #include "base/helpers.h"
 #include "gfx/bitmap_font.h"
@@ -170,7 +170,7 @@ void addMenuBackdrop(UiScreen& screen) {
 }
 
 void driftBackgroundPanels(UiScreen* screen) {
-    const float dt = gameApp.frameTime;
+    const float dt = appContext().frameTime;
     for (size_t i = 0; i < menuPanelVelocities.size() && i + 1 < screen->elements.size(); ++i) {
         UiElement& e = *screen->elements[i + 1];
         Vec3& v = menuPanelVelocities[i];

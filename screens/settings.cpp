@@ -3,15 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "app/game_app.h"
 #include "audio/music_player.h"
+#include "base/app_context.h"
 #include "base/game_state.h"
 #include "data/user_files.h"
 #include "gfx/bitmap_font.h"
 #include "platform/os/message_box.h"
+#include "screens/app_link.h"
 #include "screens/game_flow_screens.h"
 #include "screens/screens.h"
 
+constinit AppLink appLink;
 constinit GameOptions optionsSnapshot;
 constinit int32_t resolutionChoice = 1;
 constinit int32_t appliedResolution = 1;
@@ -29,7 +31,7 @@ constexpr float KNOB_MIN_X = 570, KNOB_MAX_X = 805;
 constexpr float MUSIC_FACTOR = 0.01f, SOUND_FACTOR = 0.02f, BRIGHTNESS_FACTOR = 1.0f / 155.0f;
 
 HRESULT resetApplicationDevice() {
-    return gameApp.resetDevice();
+    return appLink.reset();
 }
 
 void addYellowLabel(UiScreen& screen, const char* text, float x, float y, int32_t alignment) {
@@ -77,7 +79,7 @@ int32_t scaled(float value, float scale, float offset) {
 
 void setMusicVolumeFromByte() {
     if (musicPlayer.stream)
-        musicPlayer.stream->setVolume(static_cast<float>(gameApp.musicVolumeByte) * 0.01f);
+        musicPlayer.stream->setVolume(static_cast<float>(appContext().musicVolumeByte) * 0.01f);
 }
 
 void stopMusicWhenOff() {
@@ -90,8 +92,7 @@ void showResolutionCaption() {
 }
 
 void setBackBufferSize(const Resolution& r) {
-    gameApp.presentParams.BackBufferWidth = static_cast<UINT>(r.width);
-    gameApp.presentParams.BackBufferHeight = static_cast<UINT>(r.height);
+    appLink.backBufferSize(static_cast<UINT>(r.width), static_cast<UINT>(r.height));
 }
 
 // Resets the device at the chosen resolution. When the device cannot take
@@ -113,7 +114,7 @@ void applyResolutionChoice() {
     showResolutionCaption();
     const std::string message = std::string("The screen could not be set to ") + wanted.caption +
                                 "; it stays at " + before.caption + ".";
-    os::showMessageBox(gameApp.windowTitle, message.c_str(), os::MessageIcon::Warning);
+    os::showMessageBox(appContext().windowTitle, message.c_str(), os::MessageIcon::Warning);
 }
 
 } // namespace
@@ -147,19 +148,20 @@ void showSettings() {
     addYellowLabel(screen, "Music on", 190, 210, UI_ALIGN_LEFT);
     addCheckBox(screen, options.musicOn, 205, toggleMusic);
     addYellowLabel(screen, "Music volume", 680, 190, UI_ALIGN_CENTRE);
-    addSlider(screen, 245, 255, static_cast<float>(gameApp.musicVolumeByte) * MUSIC_FACTOR,
+    addSlider(screen, 245, 255, static_cast<float>(appContext().musicVolumeByte) * MUSIC_FACTOR,
               onMusicVolumeSlider);
 
     addYellowLabel(screen, "Sound on", 190, 350, UI_ALIGN_LEFT);
     addCheckBox(screen, options.soundOn, 345, toggleSound);
     addYellowLabel(screen, "Sound volume", 680, 330, UI_ALIGN_CENTRE);
     addSlider(screen, 385, 255,
-              static_cast<float>(static_cast<int32_t>(gameApp.soundVolumeByte) - 50) * SOUND_FACTOR,
+              static_cast<float>(static_cast<int32_t>(appContext().soundVolumeByte) - 50) *
+                  SOUND_FACTOR,
               onSoundVolumeSlider);
 
     addYellowLabel(screen, "Brightness", 680, 505, UI_ALIGN_CENTRE);
     addSlider(screen, 560, 230,
-              static_cast<float>(static_cast<int32_t>(gameApp.brightnessByte) - 100) *
+              static_cast<float>(static_cast<int32_t>(appContext().brightnessByte) - 100) *
                   BRIGHTNESS_FACTOR,
               onBrightnessSlider);
 
@@ -205,7 +207,7 @@ void onMusicVolumeSlider() {
     const float v = sliderValue(0);
     if (v < 0) return;
     const int32_t m = scaled(v, 100.0f, 0.0f);
-    gameApp.musicVolumeByte = static_cast<BYTE>(m);
+    appContext().musicVolumeByte = static_cast<BYTE>(m);
     options.musicVolume = m;
     if (options.musicOn != 0 && musicPlayer.stream)
         musicPlayer.stream->setVolume(static_cast<float>(m) * 0.01f);
@@ -215,15 +217,15 @@ void onSoundVolumeSlider() {
     const float v = sliderValue(1);
     if (v < 0) return;
     const int32_t s = 50 + scaled(v, 50.0f, 0.0f);
-    gameApp.soundVolumeByte = static_cast<BYTE>(s);
+    appContext().soundVolumeByte = static_cast<BYTE>(s);
     options.soundVolume = s;
 }
 
 void onBrightnessSlider() {
     const float v = sliderValue(2);
     if (v < 0) return;
-    gameApp.setBrightness(static_cast<BYTE>(scaled(v, 155.0f, 100.0f)));
-    options.brightness = gameApp.brightnessByte;
+    appLink.brightness(static_cast<BYTE>(scaled(v, 155.0f, 100.0f)));
+    options.brightness = appContext().brightnessByte;
 }
 
 void prevResolution() {
@@ -247,9 +249,9 @@ bool saveSettings() {
 void cancelSettings() {
     options = optionsSnapshot;
     stopMusicWhenOff();
-    gameApp.setBrightness(static_cast<BYTE>(options.brightness & 0xff));
-    gameApp.soundVolumeByte = static_cast<BYTE>(options.soundVolume & 0xff);
-    gameApp.musicVolumeByte = static_cast<BYTE>(options.musicVolume & 0xff);
+    appLink.brightness(static_cast<BYTE>(options.brightness & 0xff));
+    appContext().soundVolumeByte = static_cast<BYTE>(options.soundVolume & 0xff);
+    appContext().musicVolumeByte = static_cast<BYTE>(options.musicVolume & 0xff);
     saveOptions(optionsFilePath());
     showSettings();
     showMainMenu();

@@ -1,7 +1,7 @@
 #include "ui/ui_element.h"
 
-#include "app/game_app.h"
 #include "audio/sound_bank.h"
+#include "base/app_context.h"
 #include "base/fatal_exit.h"
 #include "base/game_state.h"
 #include "base/helpers.h"
@@ -62,7 +62,7 @@ void UiElement::loadInterface(const std::string& fileName, int32_t blendMode_, i
             current = listFor(keyword, *this);
             continue;
         }
-        interfaceTextureCache.loadWithFormat(INTERFACE_FOLDER, word, gameApp.device, 1,
+        interfaceTextureCache.loadWithFormat(INTERFACE_FOLDER, word, appContext().device, 1,
                                              D3DFMT_A8R8G8B8);
         if (current) current->push_back(word);
     }
@@ -132,7 +132,8 @@ void UiElement::placeCaption() {
 bool UiElement::runClickHandler() {
     if (!hasClickHandler()) return false;
     if (options.soundOn)
-        soundBank.play("click.wav", 0, (static_cast<float>(gameApp.soundVolumeByte) - 100) * 100);
+        soundBank.play("click.wav", 0,
+                       (static_cast<float>(appContext().soundVolumeByte) - 100) * 100);
     // The handler may free this element: nothing of it is read afterwards.
     UiClickHandler handler = clickHandler;
     UiAction action = clickAction;
@@ -240,6 +241,6 @@ void UiElement::draw(IDirect3DDevice8* device) {
 void UiElement::reloadImages() {
     for (const auto* list : {&idleImages, &hoverImages, &pressedImages})
         for (const std::string& name : *list)
-            interfaceTextureCache.load(gameApp.device, INTERFACE_FOLDER, name);
+            interfaceTextureCache.load(appContext().device, INTERFACE_FOLDER, name);
     if (state == UI_STATE_PRESSED) state = UI_STATE_HOVER;
 }

@@ -1,6 +1,6 @@
 #include "ui/ui_label.h"
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "gfx/render_states.h"
 
 UiLabel::UiLabel(const std::string& text_, float x, float y, float z, float size_, float height_,

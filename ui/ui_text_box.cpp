@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/helpers.h"
 #include "gfx/bitmap_font.h"
 #include "platform/os/keys.h"

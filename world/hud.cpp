@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/game_state.h"
 #include "gfx/bitmap_font.h"
 #include "world/objects/boss_and_rolling_bomb.h"

@@ -2,7 +2,7 @@
 // its device resources, and the preload of what objects made in play need.
 #include <cstdio>
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "gfx/texture_cache.h"
 #include "world/world.h"
 
@@ -157,7 +157,7 @@ const std::vector<std::string>& preloadedBonusMeshes() {
 
 void preloadResources() {
     for (const std::string& name : preloadedImageNames())
-        spriteTextureCache.load(gameApp.device, "textures", name);
+        spriteTextureCache.load(appContext().device, "textures", name);
     for (const std::string& name : preloadedBonusMeshes()) {
         MeshObject holder;
         holder.show();

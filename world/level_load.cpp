@@ -1,6 +1,6 @@
 // Building a level from its files: grid, geometry, placements, level
 // objects, hero, monsters, dots, display and the shared timers.
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "base/game_state.h"
 #include "data/options.h"
 #include "world/objects/boss_and_rolling_bomb.h"
@@ -140,5 +140,5 @@ void World::loadLevel() {
     glowIndex = 0;
     bannerFlareDue = false;
     camera.position.set(0, 0, 0);
-    gameApp.frameTime = 0.02f;
+    appContext().frameTime = 0.02f;
 }

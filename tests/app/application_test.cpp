@@ -120,6 +120,11 @@ class CountingApp : public Application {
         ++draws;
         return 0;
     }
+    // As the game does: the resolution of the options, the bound texture forgotten.
+    bool isWantedMode(UINT width, UINT height) override {
+        return int(width) == options.resolutionWidth && int(height) == options.resolutionHeight;
+    }
+    void afterDeviceReset() override { forgetCurrentTexture(); }
 };
 
 double fakeNow = 0;

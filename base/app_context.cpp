@@ -1,0 +1,18 @@
+#include "base/app_context.h"
+
+namespace {
+AppContext unboundContext;
+AppContext* boundContext = &unboundContext;
+} // namespace
+
+AppContext& appContext() {
+    return *boundContext;
+}
+
+void bindAppContext(AppContext& context) {
+    boundContext = &context;
+}
+
+std::string programFolder;
+std::string loadingPicture;
+float uiScaleX = 0, uiScaleY = 0;
