@@ -1,9 +1,9 @@
 # Fails when an include breaks the layers (run by CTest as include_layers):
 # cmake -DSOURCE_DIR=<repository> -P cmake/CheckIncludes.cmake
 #
-# - The game's folders form layers: a file includes from its own layer or a
-#   lower one. app/ stands apart: its base (types, helpers, the context) is
-#   used by every layer, and the application includes every layer.
+# - The game's folders form layers, each its own library: a file includes
+#   from its own folder or a lower layer, never from a higher one nor from
+#   its sibling (audio/ and gfx/ stand side by side).
 # - Only platform/ includes SDL, OpenGL, libpng, libjpeg, zlib or FreeType
 #   headers among the game's folders and the fuzz targets; the benchmarks
 #   (like the tests) may include SDL, to push events, and link it themselves.
@@ -17,13 +17,15 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(layer_platform 0)
-set(layer_data 1)
-set(layer_audio 2)
-set(layer_gfx 2)
-set(layer_ui 3)
-set(layer_world 4)
-set(layer_screens 5)
-set(game_folders app platform data audio gfx ui world screens)
+set(layer_base 1)
+set(layer_data 2)
+set(layer_audio 3)
+set(layer_gfx 3)
+set(layer_ui 4)
+set(layer_world 5)
+set(layer_screens 6)
+set(layer_app 7)
+set(game_folders app platform base data audio gfx ui world screens)
 set(system_libraries "^(SDL|GL/|png|pngconf|jpeglib|jerror|jconfig|zlib|zconf|ft2build|freetype)")
 
 set(problems 0)
@@ -33,7 +35,8 @@ macro(report file text)
 endmacro()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/platform/*.cpp
+     ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/base/*.cpp
+     ${SOURCE_DIR}/base/*.h ${SOURCE_DIR}/platform/*.cpp
      ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/data/*.cpp ${SOURCE_DIR}/data/*.h
      ${SOURCE_DIR}/audio/*.cpp ${SOURCE_DIR}/audio/*.h ${SOURCE_DIR}/gfx/*.cpp
      ${SOURCE_DIR}/gfx/*.h ${SOURCE_DIR}/ui/*.cpp ${SOURCE_DIR}/ui/*.h
@@ -65,9 +68,13 @@ foreach(file ${sources})
     if(folder IN_LIST game_folders)
       if(target MATCHES "^(tests|bench|fuzz|tools)$")
         report(${file} "\"${header}\": game code includes no ${target}/ file")
-      elseif(DEFINED layer_${folder} AND DEFINED layer_${target}
-             AND layer_${target} GREATER layer_${folder})
+      elseif(NOT DEFINED layer_${target} AND header MATCHES "/")
+        report(${file} "\"${header}\": ${target}/ is no layer of the game")
+      elseif(DEFINED layer_${target} AND layer_${target} GREATER layer_${folder})
         report(${file} "\"${header}\": ${folder}/ includes from the layer above it")
+      elseif(DEFINED layer_${target} AND layer_${target} EQUAL layer_${folder}
+             AND NOT target STREQUAL folder)
+        report(${file} "\"${header}\": ${folder}/ includes from its sibling ${target}/")
       elseif(folder STREQUAL "platform" AND NOT target STREQUAL "platform"
              AND header MATCHES "/")
         report(${file} "\"${header}\": the platform layer includes only its own")
