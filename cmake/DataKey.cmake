@@ -10,4 +10,4 @@ if(NOT TOBRIK_DATA_FILE_KEY MATCHES "^[a-z][a-z][a-z][a-z][a-z][a-z][a-z]$")
   message(FATAL_ERROR "TOBRIK_DATA_FILE_KEY must be seven lowercase letters, "
                       "not \"${TOBRIK_DATA_FILE_KEY}\"")
 endif()
-target_compile_definitions(game PRIVATE TOBRIK_DATA_FILE_KEY="${TOBRIK_DATA_FILE_KEY}")
+target_compile_definitions(data PRIVATE TOBRIK_DATA_FILE_KEY="${TOBRIK_DATA_FILE_KEY}")

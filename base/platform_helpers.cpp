@@ -1,4 +1,4 @@
-// The helpers of app/helpers.h that ask the platform: key state and files.
+// The helpers of base/helpers.h that ask the platform: key state and files.
 #include "base/fatal_exit.h"
 #include "base/helpers.h"
 #include "platform/os/files.h"
