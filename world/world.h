@@ -29,7 +29,7 @@ class ElectroBlock;
 // The answer of a list search that found nothing.
 constexpr int32_t NO_INDEX = 9999;
 
-// The shared timers of gameTimers (app/game_state.h) that the world arms and reads.
+// The shared timers of gameTimers (base/game_state.h) that the world arms and reads.
 constexpr int DOT_GLOW_TIMER = 1;
 constexpr int musicCheckTimer = 4;
 constexpr int LEVEL_END_TIMER = 7;
