@@ -40,11 +40,11 @@ class ActorTest : public testing::Test {
         std::srand(1234);
         restartWorld();
         // As the level load arms them.
-        gameTimers[1].set(1.0f, 10000);
-        gameTimers[9].set(0.04f, 10000);
-        gameTimers[5].set(0.5f, 10000);
-        gameTimers[10].set(0.3f, 10000);
-        gameTimers[7].set(5.0f, 0);
+        gameTimers[DOT_GLOW_TIMER].set(1.0f, 10000);
+        gameTimers[PARTICLE_TIMER].set(0.04f, 10000);
+        gameTimers[HALF_SECOND_TIMER].set(0.5f, 10000);
+        gameTimers[BLINK_TIMER].set(0.3f, 10000);
+        gameTimers[LEVEL_END_TIMER].set(5.0f, 0);
     }
 
     // A world without a level: 3 lives, 500 s on the clock, the tuning below.

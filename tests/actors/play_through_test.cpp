@@ -27,9 +27,9 @@ class PlayThroughTest : public ActorTest {
         levelCompleteCalls = 0;
         gameFlow = GameFlow{};
         gameFlow.showLevelComplete = [] { ++levelCompleteCalls; };
-        gameTimers[8].set(5000, 0);
-        gameTimers[13].set(5000, 0);
-        gameTimers[16].set(2.0f, 10000);
+        gameTimers[TIME_OVER_TIMER].set(5000, 0);
+        gameTimers[GAME_OVER_TIMER].set(5000, 0);
+        gameTimers[BONUS_SPAWN_TIMER].set(2.0f, 10000);
     }
     void TearDown() override {
         gameFlow = GameFlow{};

@@ -21,8 +21,8 @@ class LevelObjectTest : public ActorTest {
         ActorTest::SetUp();
         if (IsSkipped()) return;
         // The shared timers the level objects read, as the level load arms them.
-        gameTimers[15].set(0.1f, 10000);
-        gameTimers[16].set(2.0f, 10000);
+        gameTimers[SPARK_TIMER].set(0.1f, 10000);
+        gameTimers[BONUS_SPAWN_TIMER].set(2.0f, 10000);
     }
 
     // The grid of buildTestLevel; each mark in `codes` gets its code, then

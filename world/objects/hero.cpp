@@ -20,9 +20,6 @@ constexpr float GLUED_SPEED = 10;
 constexpr float HERO_HEIGHT = 5;
 constexpr float SHADE_HEIGHT = 1;
 
-// The shared timers the hero reads.
-constexpr int BLINK_PHASE_TIMER = 5; // 0.5 s, endless
-
 // One row of the movement table.
 struct Move {
     int key;
@@ -94,7 +91,7 @@ void Hero::update(float dt) {
         MeshObject::update(dt);
         return;
     }
-    const Timer& blink = gameTimers[BLINK_PHASE_TIMER];
+    const Timer& blink = gameTimers[HALF_SECOND_TIMER];
     bool blinking =
         (timers[RESPAWN_TIMER].remaining > 0 && timers[RESPAWN_TIMER].remaining < 3.0f) ||
         shieldTime > 0;
