@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actor_test.h"
+#include "platform/os/keys.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(HeroTest, KeysMoveAndTurnInTheirOrders) {
         Vec3 step;   // sign of the movement
         Vec3 facing; // forward afterwards
     };
-    const int L = Hero::KEY_LEFT, R = Hero::KEY_RIGHT, U = Hero::KEY_UP, D = Hero::KEY_DOWN;
+    const int L = os::VK_LEFT, R = os::VK_RIGHT, U = os::VK_UP, D = os::VK_DOWN;
     const Case cases[] = {
         {{L}, {-1, 0, 0}, {-1, 0, 0}},    {{R}, {1, 0, 0}, {1, 0, 0}},
         {{D}, {0, 0, -1}, {0, 0, -1}},    {{U}, {0, 0, 1}, {0, 0, 1}},
@@ -77,10 +78,10 @@ TEST_F(HeroTest, PullTowardTheCentreLineByWholeUnitsOfOffset) {
         SCOPED_TRACE(c.columnOffset);
         hero().frame.position = start + Vec3(0, 0, c.columnOffset);
         frame(); // the offsets of the previous update
-        hold(Hero::KEY_RIGHT);
+        hold(os::VK_RIGHT);
         float z = hero().frame.position.z;
         frame(0.1f);
-        hold(Hero::KEY_RIGHT, false);
+        hold(os::VK_RIGHT, false);
         EXPECT_NEAR(hero().frame.position.z - z, c.zChange, 1e-4f);
     }
 }
@@ -90,7 +91,7 @@ TEST_F(HeroTest, StopsAtTheCentreBeforeABlockedCell) {
     Vec3 centre = world.cellToWorld(5, 3);
     hero().frame.position = centre - Vec3(4, 0, 0);
     frame();
-    hold(Hero::KEY_RIGHT);
+    hold(os::VK_RIGHT);
     frames(100);
     EXPECT_EQ(hero().row, 5);
     EXPECT_GE(hero().frame.position.x, centre.x);
@@ -127,7 +128,7 @@ TEST_F(HeroTest, ReloadTimeAndSuperShot) {
         SCOPED_TRACE(superShot);
         hero().superShot = superShot;
         hero().timers[Hero::RELOAD_TIMER].set(0, 0);
-        hold(Hero::KEY_SPACE);
+        hold(os::VK_SPACE);
         std::vector<int> shotFrames;
         float previous = 0;
         for (int i = 0; i < 100; ++i) {
@@ -136,7 +137,7 @@ TEST_F(HeroTest, ReloadTimeAndSuperShot) {
             if (now > previous) shotFrames.push_back(i);
             previous = now;
         }
-        hold(Hero::KEY_SPACE, false);
+        hold(os::VK_SPACE, false);
         ASSERT_GE(shotFrames.size(), 3u);
         float period = (shotFrames[2] - shotFrames[1]) * DT;
         EXPECT_NEAR(period, superShot != 0 ? 0.4f : 0.6f, DT + 1e-4f);
@@ -154,14 +155,14 @@ TEST_F(HeroTest, DeathHidesFreezesAndThenProtects) {
     EXPECT_EQ(world.effects.size(), 1u); // the explosion
 
     // Dead and hidden above 3 s: no step, no shot.
-    hold(Hero::KEY_LEFT);
-    hold(Hero::KEY_SPACE);
+    hold(os::VK_LEFT);
+    hold(os::VK_SPACE);
     frames(50);
     EXPECT_EQ(hero().frame.visible, 0);
     EXPECT_EQ(hero().frame.position.x, start.x);
     EXPECT_TRUE(world.bullets.empty());
-    hold(Hero::KEY_LEFT, false);
-    hold(Hero::KEY_SPACE, false);
+    hold(os::VK_LEFT, false);
+    hold(os::VK_SPACE, false);
 
     // Respawning: a monster on his cell does not kill him.
     frames(110); // 3.2 s after the death
@@ -213,12 +214,12 @@ TEST_F(HeroTest, NothingHappensOnceTheLevelStops) {
         if (stop == NO_LIVES) world.lives = 0;
         int32_t lives = world.lives;
         placeMonster(0, 3, 3);
-        hold(Hero::KEY_LEFT);
-        hold(Hero::KEY_SPACE);
+        hold(os::VK_LEFT);
+        hold(os::VK_SPACE);
         frame();
         frame();
-        hold(Hero::KEY_LEFT, false);
-        hold(Hero::KEY_SPACE, false);
+        hold(os::VK_LEFT, false);
+        hold(os::VK_SPACE, false);
         EXPECT_EQ(hero().frame.position.x, start.x);
         EXPECT_TRUE(world.bullets.empty());
         EXPECT_EQ(world.lives, lives);
