@@ -218,7 +218,7 @@ void Gun::updateLifeBar(float dt) {
         if (sprite) sprite->colour.a = barAlpha;
 }
 
-void Gun::renderSprites(const ObjectFrame& camera, IDirect3DDevice8* device) {
+void Gun::renderSprites(const ObjectFrame& viewer, IDirect3DDevice8* device) {
     if (!isVisible() || !isActive()) return;
     for (Billboard* sprite : {barFrame(), bar()}) {
         if (!sprite) continue;
@@ -227,5 +227,5 @@ void Gun::renderSprites(const ObjectFrame& camera, IDirect3DDevice8* device) {
         const Vec3 forward = sprite->frame.forward;
         sprite->frame.turnToward(forward, sprite->frame.position + Vec3(0, 1, 0));
     }
-    if (barAlpha > 2) renderOverlaySprites(camera, device);
+    if (barAlpha > 2) renderOverlaySprites(viewer, device);
 }
