@@ -21,7 +21,7 @@ class GameApp : public Application {
     HRESULT releaseResources() override { return shutdown(); }
     HRESULT destroyResources() override;
     HRESULT shutdown() override { return 0; }
-    int handleMessage(HWND window, const os::Message& message) override;
+    int handleMessage(HWND windowHandle, const os::Message& message) override;
 
     // A new game, the next level, a restored save: everything of the device
     // anew and the level loaded; leaves the main menu in interface mode.
