@@ -268,11 +268,11 @@ void Application::enumerateAdapter(UINT ordinal, D3DAdapterInfo& adapter) {
     const D3DDEVTYPE types[] = {D3DDEVTYPE_HAL, D3DDEVTYPE_REF};
     const char* names[] = {"HAL", "REF"};
     for (int t = 0; t < 2; ++t) {
-        D3DDeviceInfo& device = adapter.devices[adapter.deviceCount];
-        device = D3DDeviceInfo{};
-        device.deviceType = types[t];
-        device.name = names[t];
-        if (FAILED(direct3d->GetDeviceCaps(ordinal, types[t], &device.caps))) continue;
+        D3DDeviceInfo& info = adapter.devices[adapter.deviceCount];
+        info = D3DDeviceInfo{};
+        info.deviceType = types[t];
+        info.name = names[t];
+        if (FAILED(direct3d->GetDeviceCaps(ordinal, types[t], &info.caps))) continue;
         if (types[t] == D3DDEVTYPE_HAL) hardware.exists = true;
 
         std::vector<bool> usable(formats.size(), false);
@@ -281,32 +281,32 @@ void Application::enumerateAdapter(UINT ordinal, D3DAdapterInfo& adapter) {
         for (size_t f = 0; f < formats.size(); ++f) {
             if (FAILED(direct3d->CheckDeviceType(ordinal, types[t], formats[f], formats[f], FALSE)))
                 continue;
-            if (!pickVertexProcessing(device.caps, formats[f], behaviours[f])) continue;
+            if (!pickVertexProcessing(info.caps, formats[f], behaviours[f])) continue;
             if (useDepthBuffer && !chooseDepthFormat(ordinal, types[t], formats[f], depths[f]))
                 continue;
             usable[f] = true;
         }
         for (const D3DDISPLAYMODE& mode : modes) {
             size_t f = std::find(formats.begin(), formats.end(), mode.Format) - formats.begin();
-            if (f == formats.size() || !usable[f] || device.modeCount >= D3DDeviceInfo::MAX_MODES)
+            if (f == formats.size() || !usable[f] || info.modeCount >= D3DDeviceInfo::MAX_MODES)
                 continue;
-            device.modes[device.modeCount++] = {mode.Width, mode.Height, mode.Format, behaviours[f],
-                                                depths[f]};
+            info.modes[info.modeCount++] = {mode.Width, mode.Height, mode.Format, behaviours[f],
+                                            depths[f]};
         }
-        for (DWORD m = 0; m < device.modeCount; ++m) {
-            const D3DModeInfo& mode = device.modes[m];
+        for (DWORD m = 0; m < info.modeCount; ++m) {
+            const D3DModeInfo& mode = info.modes[m];
             if (!isWantedMode(mode.width, mode.height)) continue;
-            device.currentMode = m;
+            info.currentMode = m;
             if (is16BitFormat(mode.format)) break;
         }
-        bool rendersWindowed = (device.caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED) != 0;
-        if (usable[0] && rendersWindowed) device.canDoWindowed = device.windowed = 1;
-        if (types[t] == D3DDEVTYPE_HAL && device.modeCount > 0) {
+        bool rendersWindowed = (info.caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED) != 0;
+        if (usable[0] && rendersWindowed) info.canDoWindowed = info.windowed = 1;
+        if (types[t] == D3DDEVTYPE_HAL && info.modeCount > 0) {
             hardware.compatible = true;
             if (rendersWindowed) hardware.windowedCompatible = true;
             if (rendersWindowed && usable[0]) hardware.desktopCompatible = true;
         }
-        if (device.modeCount > 0 && adapter.deviceCount < D3DAdapterInfo::MAX_DEVICES)
+        if (info.modeCount > 0 && adapter.deviceCount < D3DAdapterInfo::MAX_DEVICES)
             ++adapter.deviceCount;
     }
 }

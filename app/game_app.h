@@ -23,7 +23,7 @@ class GameApp : public Application {
     HRESULT releaseResources() override { return shutdown(); }
     HRESULT destroyResources() override;
     HRESULT shutdown() override { return 0; }
-    int handleMessage(HWND window, const os::Message& message) override;
+    int handleMessage(HWND windowHandle, const os::Message& message) override;
     // The resolution of the options; the reset forgets the bound texture.
     bool isWantedMode(UINT width, UINT height) override;
     void afterDeviceReset() override;

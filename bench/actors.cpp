@@ -98,9 +98,9 @@ void BM_WorldUpdateWithActors(benchmark::State& state) {
     world.speedTable[9] = 1;
     for (int i = 10; i <= 15; ++i)
         world.speedTable[i] = 1000; // rare shots: the bench keeps its own bullets
-    gameTimers[5].set(0.5f, 10000);
-    gameTimers[9].set(0.04f, 10000);
-    gameTimers[10].set(0.3f, 10000);
+    gameTimers[HALF_SECOND_TIMER].set(0.5f, 10000);
+    gameTimers[PARTICLE_TIMER].set(0.04f, 10000);
+    gameTimers[BLINK_TIMER].set(0.3f, 10000);
     for (int r = 1; r < 29; ++r)
         for (int c = 1; c < 29; ++c)
             world.dotGrid[r][c] = world.cellCodes[r][c] == 0;

@@ -48,11 +48,11 @@ static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
 
     D3DXMATRIX projection;
     D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, 640.0f / 480.0f, 1, 1100);
-    ObjectFrame camera;
-    camera.position.set(0, 150, -400);
-    camera.turnToward(camera.forward, Vec3(0, 0, 0));
+    ObjectFrame viewer;
+    viewer.position.set(0, 150, -400);
+    viewer.turnToward(viewer.forward, Vec3(0, 0, 0));
     for (auto _ : state) {
-        beginScene(device, camera);
+        beginScene(device, viewer);
         device->SetTransform(D3DTS_PROJECTION, &projection);
         level.draw(device);
         resetWorldTransform(device);
@@ -61,7 +61,7 @@ static void BM_LevelMeshAnd300Billboards(benchmark::State& state) {
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         for (auto& b : billboards) {
             b->animate(0.016f);
-            b->drawFacing(camera, device);
+            b->drawFacing(viewer, device);
         }
         endScene(device);
         device->Present(nullptr, nullptr, nullptr, nullptr);

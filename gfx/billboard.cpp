@@ -113,20 +113,20 @@ constexpr float fullImage[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 } // namespace
 
-void Billboard::drawFacing(const ObjectFrame& camera, IDirect3DDevice8* device) {
+void Billboard::drawFacing(const ObjectFrame& viewer, IDirect3DDevice8* device) {
     if (!active || !visible) return;
     // Made afresh from an upright frame: a turn about the vertical toward the
     // camera, then a tilt onto it. Kept from draw to draw, the frame would roll
     // (a turn by half a circle has no axis of its own, and the error grows).
     facingFrame.reset();
     facingFrame.position = frame.position;
-    Vec3 level(camera.position.x - frame.position.x, 0, camera.position.z - frame.position.z);
+    Vec3 level(viewer.position.x - frame.position.x, 0, viewer.position.z - frame.position.z);
     if (level.length() > 1e-4f) { // else straight above or below: forward stays +z
         level.normalize();
         facingFrame.forward = level;
         facingFrame.right = facingFrame.up.cross(level);
     }
-    facingFrame.turnToward(facingFrame.forward, camera.position);
+    facingFrame.turnToward(facingFrame.forward, viewer.position);
     D3DCOLOR argb = packColour(colour);
     for (ColouredVertex& v : vertices)
         v.colour = argb;

@@ -89,7 +89,7 @@ class Billboard {
 
     void animate(float dt);
     void setGrowth(float widthPerSecond, float heightPerSecond);
-    void drawFacing(const ObjectFrame& camera, IDirect3DDevice8* device);
+    void drawFacing(const ObjectFrame& viewer, IDirect3DDevice8* device);
     void drawOriented(IDirect3DDevice8* device);
     void drawOrientedShaded(IDirect3DDevice8* device);
     // After a device reset: loads every frame image again, then resolves.

@@ -2,6 +2,7 @@
 #include "base/game_state.h"
 #include "base/helpers.h"
 #include "gfx/bitmap_font.h"
+#include "platform/os/keys.h"
 #include "screens/screens.h"
 
 constinit UiScreen mainMenuScreen, settingsScreen;
@@ -43,7 +44,6 @@ const int32_t SCREEN_UPDATE_CHAIN[23] = {
 
 namespace {
 
-constexpr int VK_ESCAPE_KEY = 27;
 constexpr int MENU_PANEL_COUNT = 15;
 
 } // namespace
@@ -104,7 +104,7 @@ UiScreen* screenForNumber(int32_t number) {
 void updateInterfaceScreens(int32_t x, int32_t y, float dt, bool held, bool released) {
     for (int32_t number : SCREEN_UPDATE_CHAIN)
         if (currentScreen == number) screenForNumber(number)->update(x, y, dt, held, released);
-    if (gameInProgress && isKeyDown(VK_ESCAPE_KEY) && inputCooldown <= 0 &&
+    if (gameInProgress && isKeyDown(os::VK_ESCAPE) && inputCooldown <= 0 &&
         currentScreen == SCREEN_MAIN_MENU) {
         menuActive = 0;
         inputCooldown = 0.3f;

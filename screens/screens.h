@@ -7,35 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "base/types.h"
 #include "ui/ui_screen.h"
-
-// currentScreen values.
-enum ScreenNumber : int32_t {
-    SCREEN_MAIN_MENU = 1,
-    SCREEN_SETTINGS = 2,
-    SCREEN_HELP_STORY = 4,
-    SCREEN_HELP_BONUSES1 = 5,
-    SCREEN_HELP_BONUSES2 = 6,
-    SCREEN_HELP_ENEMIES = 7,
-    SCREEN_HELP_HOW_TO_PLAY = 8,
-    SCREEN_HELP_CONTROLS = 9,
-    SCREEN_HELP_CREDITS = 10,
-    SCREEN_TIP = 11,
-    SCREEN_YOU_WIN = 12,
-    SCREEN_COMIC_PAGE1 = 14,
-    SCREEN_COMIC_PAGE2 = 15,
-    SCREEN_COMIC_PAGE3 = 16,
-    SCREEN_GAME_SAVED_DIALOG = 19,
-    SCREEN_DIFFICULTY_DIALOG = 20,
-    SCREEN_HIGH_SCORES = 23,
-    SCREEN_OVERWRITE_DIALOG = 30,
-    SCREEN_LOAD_GAME = 33,
-    SCREEN_SAVE_GAME = 34,
-    SCREEN_QUIT_DIALOG = 37,
-    SCREEN_ENTER_NAME = 39,
-    SCREEN_LEVEL_COMPLETE = 44,
-};
 
 extern UiScreen mainMenuScreen, settingsScreen;
 extern UiScreen helpStoryScreen, helpBonuses1Screen, helpBonuses2Screen, helpEnemiesScreen,

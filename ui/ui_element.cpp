@@ -11,12 +11,11 @@
 #include "gfx/token_reader.h"
 #include "gfx/vertex_formats.h"
 #include "platform/os/files.h"
+#include "platform/os/keys.h"
 
 constinit UiElement mouseCursor;
 
 namespace {
-
-constexpr int VK_RETURN_KEY = 13;
 
 std::vector<std::string>* listFor(UiImageList list, UiElement& e) {
     switch (list) {
@@ -188,7 +187,7 @@ void UiButton::update(int32_t x, int32_t y, float dt, bool released) {
         pressedInside = 1;
         changeState(UI_STATE_PRESSED);
     }
-    if (inputCooldown <= 0 && hasFocus && (isKeyDown(VK_RETURN_KEY) || (inside && released))) {
+    if (inputCooldown <= 0 && hasFocus && (isKeyDown(os::VK_RETURN) || (inside && released))) {
         inputCooldown = 0.2f;
         if (click(1, 2, 1)) return;
     }

@@ -2,14 +2,9 @@
 
 #include "base/game_state.h"
 #include "base/helpers.h"
+#include "platform/os/keys.h"
 
 namespace {
-
-constexpr int VK_TAB_KEY = 9;
-constexpr int VK_LEFT_KEY = 37;
-constexpr int VK_UP_KEY = 38;
-constexpr int VK_RIGHT_KEY = 39;
-constexpr int VK_DOWN_KEY = 40;
 
 template <typename T, typename Retired>
 void retire(std::vector<std::unique_ptr<T>>& list, Retired& retired) {
@@ -113,7 +108,7 @@ void UiScreen::updateTextBoxFocus() {
 }
 
 void UiScreen::tabBetweenTextBoxes() {
-    if (!isKeyDown(VK_TAB_KEY) || inputCooldown > 0 || textBoxes.size() < 2) return;
+    if (!isKeyDown(os::VK_TAB) || inputCooldown > 0 || textBoxes.size() < 2) return;
     inputCooldown = 0.3f;
     for (size_t i = 0; i < textBoxes.size(); ++i) {
         if (!textBoxes[i]->focused) continue;
@@ -124,8 +119,8 @@ void UiScreen::tabBetweenTextBoxes() {
 }
 
 void UiScreen::moveFocusByKeys() {
-    const bool forward = isKeyDown(VK_DOWN_KEY) || isKeyDown(VK_RIGHT_KEY);
-    const bool back = isKeyDown(VK_UP_KEY) || isKeyDown(VK_LEFT_KEY);
+    const bool forward = isKeyDown(os::VK_DOWN) || isKeyDown(os::VK_RIGHT);
+    const bool back = isKeyDown(os::VK_UP) || isKeyDown(os::VK_LEFT);
     if (!(forward || back) || inputCooldown > 0 || focusOrder.empty()) return;
     inputCooldown = 0.2f;
     const int32_t count = static_cast<int32_t>(focusOrder.size());

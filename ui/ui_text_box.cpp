@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int VK_BACK_KEY = 8;
-constexpr int VK_SHIFT_KEY = 16;
 constexpr char LETTER_ORDER[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
 constexpr char SHIFTED_DIGITS[] = ")!@#$%^&*(";
 
@@ -20,12 +18,15 @@ struct PunctuationKey {
     char plain, shifted; // 0: the key types nothing in that case
 };
 
-constexpr PunctuationKey KEYPAD_KEYS[] = {
-    {106, '*', 0}, {107, '+', 0}, {109, '-', 0}, {111, '/', 0}};
+constexpr PunctuationKey KEYPAD_KEYS[] = {{os::VK_MULTIPLY, '*', 0},
+                                          {os::VK_ADD, '+', 0},
+                                          {os::VK_SUBTRACT, '-', 0},
+                                          {os::VK_DIVIDE, '/', 0}};
 constexpr PunctuationKey PUNCTUATION_KEYS[] = {
-    {186, ';', ':'},  {187, '=', '+'}, {188, ',', '<'},  {189, '-', '_'},
-    {190, '.', '>'},  {191, '/', '?'}, {192, '`', '~'},  {219, '[', '{'},
-    {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'},
+    {os::VK_OEM_1, ';', ':'},     {os::VK_OEM_PLUS, '=', '+'},   {os::VK_OEM_COMMA, ',', '<'},
+    {os::VK_OEM_MINUS, '-', '_'}, {os::VK_OEM_PERIOD, '.', '>'}, {os::VK_OEM_2, '/', '?'},
+    {os::VK_OEM_3, '`', '~'},     {os::VK_OEM_4, '[', '{'},      {os::VK_OEM_5, '\\', '|'},
+    {os::VK_OEM_6, ']', '}'},     {os::VK_OEM_7, '\'', '"'},
 };
 
 } // namespace
@@ -56,7 +57,7 @@ std::string typedCharacters(bool (*isHeld)(int virtualKey)) {
         order.push_back(key.virtualKey);
     for (const PunctuationKey& key : PUNCTUATION_KEYS)
         order.push_back(key.virtualKey);
-    const bool shift = isHeld(VK_SHIFT_KEY);
+    const bool shift = isHeld(os::VK_SHIFT);
     std::string out;
     for (int virtualKey : order)
         if (char c = typedCharacter(virtualKey, shift); c && isHeld(virtualKey)) out += c;
@@ -96,7 +97,7 @@ void UiTextBox::update(int32_t x, int32_t y, float dt, bool released) {
     // Every press types once, in order, however quick the typing.
     bool typed = false;
     for (const os::KeyPress& press : os::takeKeyPresses())
-        typed |= press.virtualKey == VK_BACK_KEY
+        typed |= press.virtualKey == os::VK_BACK
                      ? erase()
                      : type(typedCharacter(press.virtualKey, press.shift));
     if (typed || repeatDelay > 0) return;
@@ -104,7 +105,7 @@ void UiTextBox::update(int32_t x, int32_t y, float dt, bool released) {
     // Keys still held type again once the delay has run out.
     for (char c : typedCharacters(isKeyDown))
         type(c);
-    if (isKeyDown(VK_BACK_KEY)) erase();
+    if (isKeyDown(os::VK_BACK)) erase();
 }
 
 void UiTextBox::draw(IDirect3DDevice8* device) {

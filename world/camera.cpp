@@ -7,7 +7,6 @@
 #include "world/world.h"
 
 namespace {
-constexpr int SCREEN_LEVEL_COMPLETE_NUMBER = 44;
 constexpr float FLY_SPEED = 200; // units per second
 } // namespace
 
@@ -44,6 +43,5 @@ void updateCamera(float dt) {
         axis = camera.right;
         camera.turnToward(axis, camera.position + Vec3(1, 0, 0));
     }
-    if (menuActive == 1 && currentScreen == SCREEN_LEVEL_COMPLETE_NUMBER)
-        camera.position.set(0, 0, 0);
+    if (menuActive == 1 && currentScreen == SCREEN_LEVEL_COMPLETE) camera.position.set(0, 0, 0);
 }

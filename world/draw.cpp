@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int VK_V = 0x56;
-
 // An electric trap enters itself in wallGrid where it stands, and is drawn
 // by the wall passes there; its objectGrid entry (its first cell) is skipped.
 bool drawnByWallPasses(const LevelObject* object) {
@@ -129,7 +127,7 @@ void World::draw3D(IDirect3DDevice8* device) {
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
 
-    if (isKeyDown(VK_V))
+    if (isKeyDown('V'))
         for (size_t i = 0; i < transparentWalls.size(); ++i)
             transparentWalls.object(i)->render(device);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "world/world.h"
 
 // Pictures of World::hudSprites by index.
@@ -46,7 +47,7 @@ struct BannerLetter {
 
 struct Banner {
     const char* text;
-    int timer; // index in gameTimers
+    GameTimer timer;
     float firstX, step, size;
 };
 constexpr Banner LEVEL_COMPLETE_BANNER = {"LEVEL COMPLETE", LEVEL_END_TIMER, 120, 60, 70};

@@ -36,13 +36,13 @@ bool isHeroStart(int32_t c) {
 
 void armLevelTimers() {
     gameTimers[DOT_GLOW_TIMER].set(1.0f, 10000);
-    gameTimers[9].set(0.04f, 10000);
-    gameTimers[15].set(0.1f, 10000);
-    gameTimers[5].set(0.5f, 10000);
+    gameTimers[PARTICLE_TIMER].set(0.04f, 10000);
+    gameTimers[SPARK_TIMER].set(0.1f, 10000);
+    gameTimers[HALF_SECOND_TIMER].set(0.5f, 10000);
     gameTimers[BONUS_SPAWN_TIMER].set(2.0f, 10000);
     gameTimers[BLINK_TIMER].set(0.3f, 10000);
     gameTimers[musicCheckTimer].set(0.3f, 0);
-    gameTimers[3].set(100000.0f, 0);
+    gameTimers[UNREAD_TIMER].set(100000.0f, 0);
     gameTimers[LEVEL_END_TIMER].set(5.0f, 0);
     gameTimers[TIME_OVER_TIMER].set(5000.0f, 0);
     gameTimers[GAME_OVER_TIMER].set(5000.0f, 0);

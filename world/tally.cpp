@@ -15,7 +15,6 @@ struct TallyRow {
     int skinFamily;
     Vec3 start; // (ahead, right, up) from the camera
 };
-constexpr int SCREEN_LEVEL_COMPLETE_NUMBER = 44;
 const TallyRow TALLY_ROWS_TABLE[TALLY_ROWS] = {
     {"monster1.mdl", 0, {1000, 600, 140}},  {"monster1.mdl", 1, {1000, 700, 75}},
     {"monster2.mdl", 0, {1000, 800, 10}},   {"monster3.mdl", 0, {1000, 900, -55}},
@@ -57,7 +56,7 @@ void World::buildTally() {
 }
 
 void World::updateTally(float dt) {
-    if (currentScreen != SCREEN_LEVEL_COMPLETE_NUMBER) return;
+    if (currentScreen != SCREEN_LEVEL_COMPLETE) return;
     auto* labels = gameFlow.levelCompleteLabels;
     auto setLabel = [labels](size_t index, const std::string& text) {
         if (labels && index < labels->size() && (*labels)[index]) (*labels)[index]->text = text;
@@ -101,7 +100,7 @@ void World::updateTally(float dt) {
 }
 
 void World::drawTally(IDirect3DDevice8* device) {
-    if (currentScreen != SCREEN_LEVEL_COMPLETE_NUMBER) return;
+    if (currentScreen != SCREEN_LEVEL_COMPLETE) return;
     for (size_t j = 0; j < tallyModels.size(); ++j)
         tallyModels.object(j)->render(device);
 }

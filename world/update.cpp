@@ -14,7 +14,7 @@
 namespace {
 
 // An endless shared timer reloaded in this frame (the timers advance first).
-bool reloadedThisFrame(int index) {
+bool reloadedThisFrame(GameTimer index) {
     return gameTimers[index].remaining == gameTimers[index].period;
 }
 
@@ -81,7 +81,8 @@ void World::update(float dt) {
     Timer& levelEnd = gameTimers[LEVEL_END_TIMER];
     if (!isLevelComplete()) levelEnd.set(levelEnd.period, 0);
     // The banner's flares, decided here rather than in its drawing.
-    bannerFlareDue = levelEnd.remaining > 1.0f && levelEnd.remaining < 5.0f && reloadedThisFrame(9);
+    bannerFlareDue =
+        levelEnd.remaining > 1.0f && levelEnd.remaining < 5.0f && reloadedThisFrame(PARTICLE_TIMER);
 
     if (levelEnd.remaining <= 0) {
         gameFlow.levelComplete();

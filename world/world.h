@@ -29,16 +29,6 @@ class ElectroBlock;
 // The answer of a list search that found nothing.
 constexpr int32_t NO_INDEX = 9999;
 
-// The shared timers of gameTimers (base/game_state.h) that the world arms and reads.
-constexpr int DOT_GLOW_TIMER = 1;
-constexpr int musicCheckTimer = 4;
-constexpr int LEVEL_END_TIMER = 7;
-constexpr int TIME_OVER_TIMER = 8;
-constexpr int BLINK_TIMER = 10;
-constexpr int GAME_OVER_TIMER = 13;
-constexpr int BANNER_WAVE_TIMER = 14;
-constexpr int BONUS_SPAWN_TIMER = 16;
-
 constexpr int TALLY_ROWS = 7; // monster kinds 0..6
 constexpr int HUD_SPRITE_COUNT = 14;
 

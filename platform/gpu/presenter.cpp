@@ -95,9 +95,9 @@ void readPixelsTopFirst(GLint x, GLint y, UINT width, UINT height, std::vector<u
     glReadPixels(x, y, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                  rows.data());
     argb.resize(rows.size());
-    for (UINT y = 0; y < height; ++y)
-        std::copy_n(rows.begin() + ptrdiff_t(y) * width, width,
-                    argb.begin() + ptrdiff_t(height - 1 - y) * width);
+    for (UINT row = 0; row < height; ++row)
+        std::copy_n(rows.begin() + ptrdiff_t(row) * width, width,
+                    argb.begin() + ptrdiff_t(height - 1 - row) * width);
 }
 
 } // namespace

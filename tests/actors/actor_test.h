@@ -76,8 +76,7 @@ class ActorTest : public testing::Test {
     }
 
     void TearDown() override {
-        for (int key :
-             {Hero::KEY_LEFT, Hero::KEY_RIGHT, Hero::KEY_UP, Hero::KEY_DOWN, Hero::KEY_SPACE})
+        for (int key : {os::VK_LEFT, os::VK_RIGHT, os::VK_UP, os::VK_DOWN, os::VK_SPACE})
             os::injectKeyState(key, false);
         world.resetToStart();
         inDataTree.reset();

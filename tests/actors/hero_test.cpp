@@ -5,6 +5,7 @@
 
 #include "actor_test.h"
 #include "audio/sound_bank.h"
+#include "platform/os/keys.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(HeroTest, KeysMoveAndTurnInTheirOrders) {
         Vec3 step;   // sign of the movement
         Vec3 facing; // forward afterwards
     };
-    const int L = Hero::KEY_LEFT, R = Hero::KEY_RIGHT, U = Hero::KEY_UP, D = Hero::KEY_DOWN;
+    const int L = os::VK_LEFT, R = os::VK_RIGHT, U = os::VK_UP, D = os::VK_DOWN;
     const Case cases[] = {
         {{L}, {-1, 0, 0}, {-1, 0, 0}},    {{R}, {1, 0, 0}, {1, 0, 0}},
         {{D}, {0, 0, -1}, {0, 0, -1}},    {{U}, {0, 0, 1}, {0, 0, 1}},
@@ -78,10 +79,10 @@ TEST_F(HeroTest, PullTowardTheCentreLineByWholeUnitsOfOffset) {
         SCOPED_TRACE(c.columnOffset);
         hero().frame.position = start + Vec3(0, 0, c.columnOffset);
         frame(); // the offsets of the previous update
-        hold(Hero::KEY_RIGHT);
+        hold(os::VK_RIGHT);
         float z = hero().frame.position.z;
         frame(0.1f);
-        hold(Hero::KEY_RIGHT, false);
+        hold(os::VK_RIGHT, false);
         EXPECT_NEAR(hero().frame.position.z - z, c.zChange, 1e-4f);
     }
 }
@@ -91,7 +92,7 @@ TEST_F(HeroTest, StopsAtTheCentreBeforeABlockedCell) {
     Vec3 centre = world.cellToWorld(5, 3);
     hero().frame.position = centre - Vec3(4, 0, 0);
     frame();
-    hold(Hero::KEY_RIGHT);
+    hold(os::VK_RIGHT);
     frames(100);
     EXPECT_EQ(hero().row, 5);
     EXPECT_GE(hero().frame.position.x, centre.x);
@@ -128,7 +129,7 @@ TEST_F(HeroTest, ReloadTimeAndSuperShot) {
         SCOPED_TRACE(superShot);
         hero().superShot = superShot;
         hero().timers[Hero::RELOAD_TIMER].set(0, 0);
-        hold(Hero::KEY_SPACE);
+        hold(os::VK_SPACE);
         std::vector<int> shotFrames;
         float previous = 0;
         for (int i = 0; i < 100; ++i) {
@@ -137,7 +138,7 @@ TEST_F(HeroTest, ReloadTimeAndSuperShot) {
             if (now > previous) shotFrames.push_back(i);
             previous = now;
         }
-        hold(Hero::KEY_SPACE, false);
+        hold(os::VK_SPACE, false);
         ASSERT_GE(shotFrames.size(), 3u);
         float period = (shotFrames[2] - shotFrames[1]) * DT;
         EXPECT_NEAR(period, superShot != 0 ? 0.4f : 0.6f, DT + 1e-4f);
@@ -154,8 +155,8 @@ TEST_F(HeroTest, DeathTimelineHiddenForThreeSecondsThenBlinkingAndProtectedUpToS
     EXPECT_EQ(world.effects.size(), 1u); // the explosion
 
     // Dead and hidden while more than 3 s are left: no step, no shot.
-    hold(Hero::KEY_LEFT);
-    hold(Hero::KEY_SPACE);
+    hold(os::VK_LEFT);
+    hold(os::VK_SPACE);
     int t = 0; // frames since the death
     int shownOrActive = 0;
     for (; t < 148; ++t) {
@@ -169,8 +170,8 @@ TEST_F(HeroTest, DeathTimelineHiddenForThreeSecondsThenBlinkingAndProtectedUpToS
         ++t;
     }
     EXPECT_NEAR(t * DT, 3.0f, 2 * DT) << "he walks again";
-    hold(Hero::KEY_LEFT, false);
-    hold(Hero::KEY_SPACE, false);
+    hold(os::VK_LEFT, false);
+    hold(os::VK_SPACE, false);
 
     // Blinking: hidden in the first eighth of a second of every half second.
     int hidden = 0;
@@ -195,13 +196,13 @@ TEST_F(HeroTest, DeathTimelineHiddenForThreeSecondsThenBlinkingAndProtectedUpToS
 TEST_F(HeroTest, TheFirstShotOfALevelComesHalfASecondIn) {
     restartWorld();
     buildTestLevel(ROOM);
-    hold(Hero::KEY_SPACE);
+    hold(os::VK_SPACE);
     int t = 0;
     while (world.bullets.empty() && t < 100) {
         frame();
         ++t;
     }
-    hold(Hero::KEY_SPACE, false);
+    hold(os::VK_SPACE, false);
     EXPECT_NEAR(t * DT, 0.5f, 2 * DT);
 }
 
@@ -267,12 +268,12 @@ TEST_F(HeroTest, NothingHappensOnceTheLevelStops) {
         if (stop == NO_LIVES) world.lives = 0;
         int32_t lives = world.lives;
         placeMonster(0, 3, 3);
-        hold(Hero::KEY_LEFT);
-        hold(Hero::KEY_SPACE);
+        hold(os::VK_LEFT);
+        hold(os::VK_SPACE);
         frame();
         frame();
-        hold(Hero::KEY_LEFT, false);
-        hold(Hero::KEY_SPACE, false);
+        hold(os::VK_LEFT, false);
+        hold(os::VK_SPACE, false);
         EXPECT_EQ(hero().frame.position.x, start.x);
         EXPECT_TRUE(world.bullets.empty());
         EXPECT_EQ(world.lives, lives);

@@ -151,7 +151,7 @@ TEST_F(MonsterTest, ShootsAlongAClearCorridorButNotThroughAWall) {
         m.frame.forward = {0, 0, -1};
         m.frame.right = {-1, 0, 0};
         m.frame.rotate(Vec3(0, 1, 0), c.offAxis);
-        gameTimers[5].remaining = gameTimers[5].period;
+        gameTimers[HALF_SECOND_TIMER].remaining = gameTimers[HALF_SECOND_TIMER].period;
         m.tryShoot();
         m.frame.active = 0; // only the bullet goes on
         ASSERT_EQ(world.bullets.size(), c.shots);

@@ -116,17 +116,17 @@ TEST_F(GameFrame, EscOnTheMainMenuReturnsToAGameInProgress) {
     push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
     pump();
     menuActive = 1;
-    currentScreen = 1;
+    currentScreen = SCREEN_MAIN_MENU;
     inputCooldown = 0;
     menuFrame(0.02f);
     EXPECT_EQ(menuActive, 1) << "no game to return to";
 
     gameInProgress = 1;
-    currentScreen = 5;
+    currentScreen = SCREEN_HELP_BONUSES1;
     menuFrame(0.02f);
     EXPECT_EQ(menuActive, 1) << "only from the main menu";
 
-    currentScreen = 1;
+    currentScreen = SCREEN_MAIN_MENU;
     menuFrame(0.02f);
     EXPECT_EQ(menuActive, 0);
     EXPECT_FLOAT_EQ(inputCooldown, 0.3f - 0.02f);

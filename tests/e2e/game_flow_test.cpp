@@ -5,14 +5,13 @@
 // settings, the high-score table, and Exit with Yes.
 #include <gtest/gtest.h>
 
+#include "platform/os/keys.h"
 #include "screens/screens.h"
 #include "tests/support/game_session.h"
 #include "tests/support/play_through.h"
 #include "world/world.h"
 
 namespace {
-
-constexpr int VK_ESCAPE_KEY = 27;
 
 // Centres of the buttons the player clicks, in the virtual 1000 x 750 screen.
 struct Point {
@@ -35,7 +34,7 @@ class GameFlow : public ::testing::Test {
         ASSERT_EQ(currentScreen, SCREEN_MAIN_MENU);
     }
     bool click(Point p) { return game.clickAt(p.x, p.y); }
-    bool escape() { return game.tap(VK_ESCAPE_KEY, 2, 20); }
+    bool escape() { return game.tap(os::VK_ESCAPE, 2, 20); }
 
     GameSession game;
 };

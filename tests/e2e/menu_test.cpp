@@ -4,15 +4,12 @@
 
 #include "data/high_scores.h"
 #include "data/user_files.h"
+#include "platform/os/keys.h"
 #include "screens/screens.h"
 #include "tests/support/game_session.h"
 #include "world/world.h"
 
 namespace {
-
-constexpr int VK_ESCAPE_KEY = 27;
-constexpr int VK_RETURN_KEY = 13;
-constexpr int VK_SHIFT_KEY = 16;
 
 class Menus : public ::testing::Test {
   protected:
@@ -45,7 +42,7 @@ TEST_F(Menus, EscOpensTheMenuDuringPlayAndTakesThePlayerBack) {
     ASSERT_TRUE(game.run(30));
     ASSERT_EQ(menuActive, 0);
 
-    game.keyDown(VK_ESCAPE_KEY);
+    game.keyDown(os::VK_ESCAPE);
     ASSERT_TRUE(game.run(1));
     EXPECT_EQ(menuActive, 1);
     EXPECT_EQ(currentScreen, SCREEN_MAIN_MENU);
@@ -62,7 +59,7 @@ TEST_F(Menus, EscOpensTheMenuDuringPlayAndTakesThePlayerBack) {
     EXPECT_NEAR(frames, 18, 2);
     ASSERT_TRUE(game.run(15));
     EXPECT_EQ(menuActive, 0);
-    game.keyUp(VK_ESCAPE_KEY);
+    game.keyUp(os::VK_ESCAPE);
     ASSERT_TRUE(game.run(2));
     EXPECT_EQ(menuActive, 0);
 }
@@ -91,11 +88,11 @@ TEST_F(Menus, ANameTypedAtANormalPaceIsKeptWholeAndAQuickEnterStoresIt) {
     // A key every 70 ms (four frames), each held for two frames; the capital
     // with Shift; the last one pressed and let go within a single frame.
     for (int key : {'A', 'B', 'C', 'D', 'E', 'F'}) {
-        if (key == 'D') game.keyDown(VK_SHIFT_KEY);
+        if (key == 'D') game.keyDown(os::VK_SHIFT);
         game.keyDown(key);
         ASSERT_TRUE(game.run(2));
         game.keyUp(key);
-        if (key == 'D') game.keyUp(VK_SHIFT_KEY);
+        if (key == 'D') game.keyUp(os::VK_SHIFT);
         ASSERT_TRUE(game.run(2));
     }
     game.keyDown('G');
@@ -104,8 +101,8 @@ TEST_F(Menus, ANameTypedAtANormalPaceIsKeptWholeAndAQuickEnterStoresIt) {
     EXPECT_EQ(box.typedText, "abcDefg");
 
     // Enter tapped between two frames clicks "Continue".
-    game.keyDown(VK_RETURN_KEY);
-    game.keyUp(VK_RETURN_KEY);
+    game.keyDown(os::VK_RETURN);
+    game.keyUp(os::VK_RETURN);
     ASSERT_TRUE(game.run(3));
     EXPECT_EQ(currentScreen, SCREEN_HIGH_SCORES);
     highScoreTable.clear();

@@ -67,8 +67,7 @@ using OnTheDevice = TestScreenTest;
 } // namespace
 
 TEST_F(OnTheDevice, ABonusCoversPixelsInItsOwnColour) {
-    IDirect3DDevice8* device = beginFromAbove(Vec3(0, 0, 0), 10);
-    if (!device) GTEST_SKIP() << "no device";
+    if (!beginFromAbove(Vec3(0, 0, 0), 10)) GTEST_SKIP() << "no device";
     Mesh heart = loadMesh("xfiles", "heart1.x");
     ASSERT_NE(heart.textures.at(0), nullptr);
     heart.lit = 0; // as bonuses are drawn
@@ -85,8 +84,7 @@ TEST_F(OnTheDevice, TheDeviceKeepsTheFrontFacesOfMeshes) {
     // The flip-book disc is one-sided and faces up: seen from above, the
     // default culling keeps it and the opposite culling drops it.
     for (DWORD cull : {D3DCULL_CCW, D3DCULL_CW}) {
-        IDirect3DDevice8* device = beginFromAbove(Vec3(0, 0, 0), 20);
-        if (!device) GTEST_SKIP() << "no device";
+        if (!beginFromAbove(Vec3(0, 0, 0), 20)) GTEST_SKIP() << "no device";
         Mesh disc = loadMesh("mx/xfiles", "vortex1.x");
         disc.lit = 0;
         device->SetRenderState(D3DRS_CULLMODE, cull);
@@ -107,8 +105,7 @@ TEST_F(OnTheDevice, TheHeroShowsHisHelmetFromAbove) {
     int yellow[2] = {};
     int covered = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        IDirect3DDevice8* device = beginFromAbove(Vec3(0, 5, 0), 16);
-        if (!device) GTEST_SKIP() << "no device";
+        if (!beginFromAbove(Vec3(0, 5, 0), 16)) GTEST_SKIP() << "no device";
         Model hero("vop1.mdl", 0, 5, 0);
         hero.scale = Vec3(0.12f, 0.12f, 0.12f);
         device->SetRenderState(D3DRS_CULLMODE, pass == 0 ? D3DCULL_CCW : D3DCULL_CW);

@@ -29,9 +29,9 @@ TEST(LevelMeshOnTheDevice, EveryFloorFaceFindsItsLightMapPlaceAndTheFloorFillsTh
         ASSERT_NE(level.vertexBuffer, nullptr);
         EXPECT_NE(level.lightMapTextures.at(0), nullptr);
         // A face without a match keeps (0, 0) at all three corners.
-        BYTE* data = nullptr;
-        ASSERT_TRUE(SUCCEEDED(level.vertexBuffer->Lock(0, 0, &data, D3DLOCK_READONLY)));
-        const LevelVertex* v = reinterpret_cast<const LevelVertex*>(data);
+        BYTE* locked = nullptr;
+        ASSERT_TRUE(SUCCEEDED(level.vertexBuffer->Lock(0, 0, &locked, D3DLOCK_READONLY)));
+        const LevelVertex* v = reinterpret_cast<const LevelVertex*>(locked);
         std::vector<std::array<float, 2>> coords;
         for (UINT i = 0; i < level.faceCount * 3; ++i)
             coords.push_back({v[i].lightMapU, v[i].lightMapV});

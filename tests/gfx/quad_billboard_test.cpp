@@ -155,13 +155,13 @@ TEST_F(DrawTest, BillboardsDrawTheirFrameImage) {
     spriteTextureCache.load(device, "textures", "leaf.tga");
     Billboard oriented = makeBillboard("leaf");
     Billboard facing = makeBillboard("leaf", 0.5f, 0.5f, 0.25f);
-    ObjectFrame camera;
-    camera.position.set(0.5f, 0.5f, -10);
+    ObjectFrame viewer;
+    viewer.position.set(0.5f, 0.5f, -10);
 
     beginTestFrame(device);
     beginBillboardPass(device);
     oriented.drawOriented(device);
-    facing.drawFacing(camera, device);
+    facing.drawFacing(viewer, device);
     Pixels pixels(device);
 
     EXPECT_EQ(pixels.atFraction(0.5f, 0.5f), 0x00ff00u);
@@ -175,9 +175,9 @@ TEST_F(DrawTest, BillboardsDrawTheirFrameImage) {
 TEST_F(DrawTest, FacingFrameStandsUprightFromEveryCameraAndNeverRolls) {
     Billboard b = makeBillboard("none", 0, 2, 0);
     auto expectUprightToward = [&](Vec3 eye) {
-        ObjectFrame camera;
-        camera.position = eye;
-        b.drawFacing(camera, device);
+        ObjectFrame viewer;
+        viewer.position = eye;
+        b.drawFacing(viewer, device);
         const ObjectFrame& f = b.facingFrame;
         Vec3 toEye = eye - b.frame.position;
         toEye.normalize();

@@ -161,11 +161,11 @@ TEST_F(DeviceTest, PresentAtOneToOneWithTheIdentityRampCopiesEveryBit) {
                           1, 0);
         }
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    std::vector<uint32_t> window;
+    std::vector<uint32_t> shown;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(gpu::readWindow(device, window, w, h));
+    ASSERT_TRUE(gpu::readWindow(device, shown, w, h));
     ASSERT_EQ(w, SCREEN_WIDTH);
-    EXPECT_TRUE(window == backBuffer(device));
+    EXPECT_TRUE(shown == backBuffer(device));
 }
 
 } // namespace

@@ -372,9 +372,13 @@ TEST_F(DeviceTest, PresentTakesEveryChannelValueThroughTheRampWithinAStepOfItsTa
             EXPECT_COLOUR_NEAR(shown[at], expected, 1) << "value " << k;
             // The back buffer holds the ramped picture only when drawn into
             // the window.
-            if (!c.direct) EXPECT_EQ(back[at], colours[k]) << "value " << k;
+            if (!c.direct) {
+                EXPECT_EQ(back[at], colours[k]) << "value " << k;
+            }
         }
-        if (c.direct) EXPECT_TRUE(back == shown);
+        if (c.direct) {
+            EXPECT_TRUE(back == shown);
+        }
         // Presented again with nothing drawn, the picture stays as it was.
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         EXPECT_TRUE(windowPixels(device) == shown);

@@ -27,7 +27,8 @@ class CannonsTest : public LevelObjectTest {
             step();
             if (gun.timers.front().remaining > before) {
                 log.frames.push_back(i);
-                log.onFireTick.push_back(gameTimers[10].remaining == gameTimers[10].period);
+                log.onFireTick.push_back(gameTimers[BLINK_TIMER].remaining ==
+                                         gameTimers[BLINK_TIMER].period);
             }
         }
         return log;
@@ -54,7 +55,7 @@ TEST_F(CannonsTest, AFixedGunFiresDownItsCorridorOnTheSharedTicksAfterItsFirstSe
     }
     // Shots leave along -facing, from 6 units before the cannon and 6 up.
     gun.timers.front().set(0, 0);
-    while (gameTimers[10].remaining != gameTimers[10].period)
+    while (gameTimers[BLINK_TIMER].remaining != gameTimers[BLINK_TIMER].period)
         tickGameTimers(DT);
     const size_t before = world.bullets.size();
     gun.update(DT);

@@ -105,7 +105,7 @@ TEST_F(ElectricBarrierTest, SparksFlyFromBothEndsWhileTheBeamIsOnAndFadeInAboutA
     EXPECT_TRUE(tail.overlaySprites.empty());
 
     setPhase(head, 1.9f); // on
-    steps(6);             // past one tick of gameTimers[15]
+    steps(6);             // past one tick of gameTimers[SPARK_TIMER]
     ASSERT_EQ(head.overlaySprites.size(), 2u);
     EXPECT_TRUE(tail.overlaySprites.empty());
     const Billboard* fromHead = head.overlaySprites[0].get();

@@ -95,8 +95,8 @@ inline bool closeColour(uint32_t a, uint32_t b, int tolerance) {
 }
 
 #define EXPECT_COLOUR_NEAR(actual, expected, tolerance)                                            \
-    EXPECT_PRED2([](uint32_t a, uint32_t b) { return closeColour(a, b, tolerance); }, actual,      \
-                 expected)
+    EXPECT_PRED2([](uint32_t got, uint32_t want) { return closeColour(got, want, tolerance); },    \
+                 actual, expected)
 
 inline int redOf(uint32_t rgb) {
     return static_cast<int>(rgb >> 16 & 0xff);

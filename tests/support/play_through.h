@@ -30,7 +30,7 @@ class PlayThroughDriver {
     }
 
     void releaseKeys() {
-        for (int key : {Hero::KEY_LEFT, Hero::KEY_RIGHT, Hero::KEY_UP, Hero::KEY_DOWN})
+        for (int key : {os::VK_LEFT, os::VK_RIGHT, os::VK_UP, os::VK_DOWN})
             os::injectKeyState(key, false);
     }
 
@@ -41,10 +41,8 @@ class PlayThroughDriver {
     struct Step {
         int rowStep, columnStep, key;
     };
-    static constexpr Step STEPS[4] = {{-1, 0, Hero::KEY_LEFT},
-                                      {1, 0, Hero::KEY_RIGHT},
-                                      {0, -1, Hero::KEY_DOWN},
-                                      {0, 1, Hero::KEY_UP}};
+    static constexpr Step STEPS[4] = {
+        {-1, 0, os::VK_LEFT}, {1, 0, os::VK_RIGHT}, {0, -1, os::VK_DOWN}, {0, 1, os::VK_UP}};
 
     // Breadth-first from the hero's cell; the key of the first step on the
     // way to the first dot reached. 0 when none is reachable, or when the

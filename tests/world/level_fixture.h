@@ -29,13 +29,13 @@ class LevelTest : public WorldTest {
             fs::create_directory_symlink(game / shared, shared);
         // The generated meshes and images but the levels' own: their geometry,
         // invisible walls and light maps.
-        for (auto [folder, levelPrefix] :
+        for (auto [subfolder, levelPrefix] :
              {std::pair{"xfiles", "level"}, std::pair{"textures", "shadow"}}) {
-            fs::create_directory(folder);
-            for (const auto& entry : fs::directory_iterator(game / folder)) {
+            fs::create_directory(subfolder);
+            for (const auto& entry : fs::directory_iterator(game / subfolder)) {
                 const std::string name = entry.path().filename().string();
                 if (name.rfind(levelPrefix, 0) != 0)
-                    fs::create_symlink(entry.path(), fs::path(folder) / name);
+                    fs::create_symlink(entry.path(), fs::path(subfolder) / name);
             }
         }
         for (int level = 1; level <= 8; ++level) {

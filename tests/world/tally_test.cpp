@@ -10,14 +10,13 @@ class TallyTest : public LevelTest {
   protected:
     void SetUp() override {
         LevelTest::SetUp();
-        if (IsSkipped())
-            return;
+        if (IsSkipped()) return;
         for (int i = 0; i < 40; ++i) {
             labels.push_back(std::make_unique<UiLabel>());
             labels.back()->visible = 0;
         }
         gameFlow.levelCompleteLabels = &labels;
-        currentScreen = 44;
+        currentScreen = SCREEN_LEVEL_COMPLETE;
         camera.reset();
     }
     void TearDown() override {
@@ -32,8 +31,7 @@ class TallyTest : public LevelTest {
     std::string text(size_t i) const { return labels[i]->text; }
     bool totalsShown() const {
         for (size_t i = 36; i < 40; ++i)
-            if (!labels[i]->visible)
-                return false;
+            if (!labels[i]->visible) return false;
         return true;
     }
 
@@ -76,7 +74,7 @@ TEST_F(TallyTest, RowsArriveInTurnAndCountUpToTheMonstersBurst) {
     run(2.5f);
     EXPECT_EQ(text(1), "01");
 
-    currentScreen = 1; // only on the level-complete screen
+    currentScreen = SCREEN_MAIN_MENU; // only on the level-complete screen
     labels[1]->text = "kept";
     world.updateTally(0.02f);
     EXPECT_EQ(text(1), "kept");

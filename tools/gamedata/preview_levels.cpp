@@ -109,15 +109,15 @@ void writeLevelMaps(const std::map<std::string, std::string>& texts, const std::
     }
     if (grids.empty()) return;
     Typeface face(Typeface::findDejaVuSans(false));
-    const int box = 400, caption = 20, columns = 4;
+    const int box = 400, captionHeight = 20, columns = 4;
     int rows = (static_cast<int>(grids.size()) + columns - 1) / columns;
-    Image sheet(columns * box, rows * (box + caption), hex(0x181818));
+    Image sheet(columns * box, rows * (box + captionHeight), hex(0x181818));
     for (size_t i = 0; i < grids.size(); ++i) {
         const auto& [n, g] = grids[i];
         int cell = std::max(2, (box - 16) / std::max(g.rows, g.columns));
         Image map = mapPicture(g, cell);
         int x = static_cast<int>(i % columns) * box,
-            y = static_cast<int>(i / columns) * (box + caption);
+            y = static_cast<int>(i / columns) * (box + captionHeight);
         drawImage(sheet, map, x + (box - map.width()) / 2, y + (box - map.height()) / 2);
         std::string caption = std::to_string(n) + ". ";
         for (const LevelMap& m : levelMaps())

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int GLOW_DROP_TIMER = 9; // gameTimers: 0.04 s, endless
 constexpr int32_t MAX_LIVES = 9;
 
 // The model of each BonusKind, 1..10.
@@ -305,7 +304,7 @@ void GlowEffect::createSprites() {
 void GlowEffect::update(float dt) {
     MeshObject::update(dt);
     endWhenEmpty(*this);
-    const Timer& drop = gameTimers[GLOW_DROP_TIMER];
+    const Timer& drop = gameTimers[PARTICLE_TIMER];
     for (int i = 0; i < 3; ++i) {
         frame.position += frame.forward * (20 * dt);
         if (frame.position.y >= 60 || drop.remaining != drop.period) continue;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int TRAIL_TIMER = 9; // gameTimers: 0.04 s, endless
 constexpr float GLUE_TIME = 10;
 
 // A point on the ground, for the hit distances.
@@ -102,7 +101,7 @@ void Bullet::update(float dt) {
     }
     checkHits(dt);
     if (type == ENEMY_BULLET) {
-        const Timer& trail = gameTimers[TRAIL_TIMER];
+        const Timer& trail = gameTimers[PARTICLE_TIMER];
         if (trail.remaining == trail.period) {
             const Vec3 back = frame.forward * (frame.cruiseSpeed * dt);
             for (const Vec3& at : {frame.position - back, frame.position - back / 2}) {

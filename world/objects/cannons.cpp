@@ -13,10 +13,9 @@ using namespace level_format;
 
 namespace {
 
-constexpr int FIRE_TIMER = 10; // gameTimers: 0.3 s, endless
-constexpr int TURN_TIMER = 16; // gameTimers: 2.0 s, endless
-
-bool reloadedThisFrame(int index) {
+// Guns fire on the reloads of BLINK_TIMER (0.3 s) and turn on those of
+// BONUS_SPAWN_TIMER (2 s).
+bool reloadedThisFrame(GameTimer index) {
     return gameTimers[index].remaining == gameTimers[index].period;
 }
 
@@ -133,7 +132,7 @@ void Gun::update(float dt) {
 void Gun::turn(float dt) {
     if (!rotating) return;
     if (!turning) {
-        if (reloadedThisFrame(TURN_TIMER) && randomInt(0, 3) == 1) chooseDirection();
+        if (reloadedThisFrame(BONUS_SPAWN_TIMER) && randomInt(0, 3) == 1) chooseDirection();
         if (!turning) return;
     }
     const float before = std::fabs(angleBetween(frame.forward, targetFacing));
@@ -176,7 +175,7 @@ void Gun::shoot(int32_t bulletType) {
 }
 
 void Gun::fire() {
-    if (!reloadedThisFrame(FIRE_TIMER) || turning) return;
+    if (!reloadedThisFrame(BLINK_TIMER) || turning) return;
     if (fireChance < 1 || randomInt(0, fireChance) != 0) return;
     if (timers.empty() || timers.front().remaining > 0) return;
     timers.front().set(reloadTime, 0);
@@ -184,7 +183,7 @@ void Gun::fire() {
 }
 
 void GlueGun::fire() {
-    if (!reloadedThisFrame(FIRE_TIMER) || turning) return;
+    if (!reloadedThisFrame(BLINK_TIMER) || turning) return;
     if (randomInt(0, (6 - options.difficulty) * 2) != 0) return;
     if (timers.empty() || timers.front().remaining > 0) return;
     timers.front().set(0.3f, 0);
@@ -219,7 +218,7 @@ void Gun::updateLifeBar(float dt) {
         if (sprite) sprite->colour.a = barAlpha;
 }
 
-void Gun::renderSprites(const ObjectFrame& camera, IDirect3DDevice8* device) {
+void Gun::renderSprites(const ObjectFrame& viewer, IDirect3DDevice8* device) {
     if (!isVisible() || !isActive()) return;
     for (Billboard* sprite : {barFrame(), bar()}) {
         if (!sprite) continue;
@@ -228,5 +227,5 @@ void Gun::renderSprites(const ObjectFrame& camera, IDirect3DDevice8* device) {
         const Vec3 forward = sprite->frame.forward;
         sprite->frame.turnToward(forward, sprite->frame.position + Vec3(0, 1, 0));
     }
-    if (barAlpha > 2) renderOverlaySprites(camera, device);
+    if (barAlpha > 2) renderOverlaySprites(viewer, device);
 }

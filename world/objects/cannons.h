@@ -26,7 +26,7 @@ class Gun : public LevelObject {
     float shownLife = 0;
 
     void update(float dt) override;
-    void renderSprites(const ObjectFrame& camera, IDirect3DDevice8* device) override;
+    void renderSprites(const ObjectFrame& viewer, IDirect3DDevice8* device) override;
     virtual void updateLifeBar(float dt);
     virtual void turn(float dt);
     virtual void chooseDirection();

@@ -11,8 +11,6 @@ using namespace level_format;
 
 namespace {
 
-constexpr int SPARK_TIMER = 15; // gameTimers: 0.1 s, endless
-
 std::unique_ptr<Billboard> makeSpark(const Vec3& at, const Vec3& velocity) {
     auto spark = std::make_unique<Billboard>(BillboardDesc{
         .image = "sparkle2_red",

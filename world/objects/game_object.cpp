@@ -65,32 +65,32 @@ void GameObject::render(IDirect3DDevice8* device) {
         model->drawIfEnabled(device);
 }
 
-void GameObject::renderSprites(const ObjectFrame& camera, IDirect3DDevice8* device) {
+void GameObject::renderSprites(const ObjectFrame& viewer, IDirect3DDevice8* device) {
     if (!isVisible() || !isActive()) return;
-    renderEffectSprites(camera, device);
-    renderOverlaySprites(camera, device);
-    renderShadowSprites(camera, device);
+    renderEffectSprites(viewer, device);
+    renderOverlaySprites(viewer, device);
+    renderShadowSprites(viewer, device);
 }
 
-void drawSprites(const SpriteList& sprites, const ObjectFrame& camera, IDirect3DDevice8* device) {
+void drawSprites(const SpriteList& sprites, const ObjectFrame& viewer, IDirect3DDevice8* device) {
     for (const auto& sprite : sprites) {
         if (sprite->cornerShaded)
             sprite->drawOrientedShaded(device);
         else if (sprite->facesCamera)
-            sprite->drawFacing(camera, device);
+            sprite->drawFacing(viewer, device);
         else
             sprite->drawOriented(device);
     }
 }
 
-void GameObject::renderEffectSprites(const ObjectFrame& camera, IDirect3DDevice8* device) {
-    drawSprites(effectSprites, camera, device);
+void GameObject::renderEffectSprites(const ObjectFrame& viewer, IDirect3DDevice8* device) {
+    drawSprites(effectSprites, viewer, device);
 }
-void GameObject::renderOverlaySprites(const ObjectFrame& camera, IDirect3DDevice8* device) {
-    drawSprites(overlaySprites, camera, device);
+void GameObject::renderOverlaySprites(const ObjectFrame& viewer, IDirect3DDevice8* device) {
+    drawSprites(overlaySprites, viewer, device);
 }
-void GameObject::renderShadowSprites(const ObjectFrame& camera, IDirect3DDevice8* device) {
-    drawSprites(shadowSprites, camera, device);
+void GameObject::renderShadowSprites(const ObjectFrame& viewer, IDirect3DDevice8* device) {
+    drawSprites(shadowSprites, viewer, device);
 }
 
 void GameObject::releaseSpritesAndMeshes() {

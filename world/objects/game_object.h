@@ -47,10 +47,10 @@ class GameObject {
     virtual void updateOverlaySprites(float dt);
     virtual void updateShadowSprites(float dt);
     virtual void render(IDirect3DDevice8* device);
-    virtual void renderSprites(const ObjectFrame& camera, IDirect3DDevice8* device);
-    virtual void renderEffectSprites(const ObjectFrame& camera, IDirect3DDevice8* device);
-    virtual void renderOverlaySprites(const ObjectFrame& camera, IDirect3DDevice8* device);
-    virtual void renderShadowSprites(const ObjectFrame& camera, IDirect3DDevice8* device);
+    virtual void renderSprites(const ObjectFrame& viewer, IDirect3DDevice8* device);
+    virtual void renderEffectSprites(const ObjectFrame& viewer, IDirect3DDevice8* device);
+    virtual void renderOverlaySprites(const ObjectFrame& viewer, IDirect3DDevice8* device);
+    virtual void renderShadowSprites(const ObjectFrame& viewer, IDirect3DDevice8* device);
     virtual void releaseSpritesAndMeshes();
     virtual void releaseModels();
 };
@@ -98,4 +98,4 @@ enum LevelObjectKind : int32_t {
 // animation left them inactive; none is skipped.
 void animateSprites(SpriteList& sprites, float dt);
 // Draws each sprite the way its flags ask (shaded, facing the camera, oriented).
-void drawSprites(const SpriteList& sprites, const ObjectFrame& camera, IDirect3DDevice8* device);
+void drawSprites(const SpriteList& sprites, const ObjectFrame& viewer, IDirect3DDevice8* device);

@@ -7,6 +7,7 @@
 #include "base/game_state.h"
 #include "base/helpers.h"
 #include "data/options.h"
+#include "platform/os/keys.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/bullets.h"
 #include "world/objects/monsters.h"
@@ -20,9 +21,6 @@ constexpr float GLUED_SPEED = 10;
 constexpr float HERO_HEIGHT = 5;
 constexpr float SHADE_HEIGHT = 1;
 
-// The shared timers the hero reads.
-constexpr int BLINK_PHASE_TIMER = 5; // 0.5 s, endless
-
 // One row of the movement table.
 struct Move {
     int key;
@@ -31,10 +29,10 @@ struct Move {
 
 // Movement keys in the order they are tested.
 constexpr Move MOVES[] = {
-    {Hero::KEY_LEFT, -1, 0},
-    {Hero::KEY_RIGHT, 1, 0},
-    {Hero::KEY_DOWN, 0, -1},
-    {Hero::KEY_UP, 0, 1},
+    {os::VK_LEFT, -1, 0},
+    {os::VK_RIGHT, 1, 0},
+    {os::VK_DOWN, 0, -1},
+    {os::VK_UP, 0, 1},
 };
 
 // The pull toward a centre line for offset o: 5 x |trunc(o)| units per second.
@@ -94,7 +92,7 @@ void Hero::update(float dt) {
         MeshObject::update(dt);
         return;
     }
-    const Timer& blink = gameTimers[BLINK_PHASE_TIMER];
+    const Timer& blink = gameTimers[HALF_SECOND_TIMER];
     bool blinking =
         (timers[RESPAWN_TIMER].remaining > 0 && timers[RESPAWN_TIMER].remaining < 3.0f) ||
         shieldTime > 0;
@@ -118,7 +116,7 @@ void Hero::update(float dt) {
         step(dt);
         face();
     }
-    if (isKeyDown(KEY_SPACE)) fire();
+    if (isKeyDown(os::VK_SPACE)) fire();
 
     world.worldToCell(frame.position, row, column, rowOffset, columnOffset);
     checkMonsterContact(dt);
@@ -160,10 +158,10 @@ void Hero::face() {
         Vec3 toward;
     };
     static const Facing FACINGS[] = {
-        {KEY_LEFT, {-1, 0.001f, 0.001f}},
-        {KEY_RIGHT, {1, 0.001f, 0.001f}},
-        {KEY_UP, {0.001f, 0.001f, 1}},
-        {KEY_DOWN, {0.001f, 0.001f, -1}},
+        {os::VK_LEFT, {-1, 0.001f, 0.001f}},
+        {os::VK_RIGHT, {1, 0.001f, 0.001f}},
+        {os::VK_UP, {0.001f, 0.001f, 1}},
+        {os::VK_DOWN, {0.001f, 0.001f, -1}},
     };
     for (const Facing& f : FACINGS) {
         if (!isKeyDown(f.key)) continue;

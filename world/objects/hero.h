@@ -15,13 +15,6 @@ class Hero : public MeshObject {
     static constexpr int RESPAWN_TIMER = 1; // 6 s after a death: hidden above 3 s
     static constexpr int GLUED_TIMER = 2;   // 10 s after a glue bullet hit
 
-    // The virtual keys the hero reads.
-    static constexpr int KEY_SPACE = 32;
-    static constexpr int KEY_LEFT = 37;
-    static constexpr int KEY_UP = 38;
-    static constexpr int KEY_RIGHT = 39;
-    static constexpr int KEY_DOWN = 40;
-
     int32_t row = 0;
     int32_t column = 0;
     float rowOffset = 0;    // along world x from the cell's centre line

@@ -21,7 +21,6 @@ constexpr float MONSTER_HEIGHT = 5;
 constexpr float SHADE_HEIGHT = 1;
 constexpr float TURN_RATE = 10;               // radians per second
 constexpr float HERO_DEATH_STILL_TIME = 2.5f; // monsters stand while the hero's respawn exceeds it
-constexpr int SHOT_PHASE_TIMER = 5;           // gameTimers: 0.5 s, endless
 constexpr float MAX_SHOT_RARITY = 1e9f;       // within int32, where randomInt draws
 
 // By model "monster1.mdl" .. "monster6.mdl".
@@ -178,7 +177,7 @@ void Monster::finishUpdate(float dt, float height) {
 
 void Monster::tryShoot() {
     if (!canShoot || timers[RELOAD_TIMER].remaining > 0 || !isLevelRunning()) return;
-    if (!reloadedThisFrame(gameTimers[SHOT_PHASE_TIMER])) return;
+    if (!reloadedThisFrame(gameTimers[HALF_SECOND_TIMER])) return;
     if (randomInt(0, shotRarity) > 1) return;
     static const Vec3 AXES[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
     bool alongAxis = std::any_of(std::begin(AXES), std::end(AXES), [&](const Vec3& axis) {
