@@ -103,7 +103,7 @@ class Application : public AppContext {
     virtual HRESULT destroyResources() { return 0; }
     virtual HRESULT shutdown() { return 0; }
     // The full-screen mode the game asks for: each device starts in the mode
-    // of this size (its 16-bit one first), else in its first mode.
+    // of this size (its 16-bit one where it has one), else in its first mode.
     virtual bool isWantedMode(UINT /*width*/, UINT /*height*/) { return false; }
     // Right after a device reset, which has unbound every texture.
     virtual void afterDeviceReset() {}

@@ -1,8 +1,8 @@
 #include "base/app_context.h"
 
 namespace {
-AppContext unboundContext;
-AppContext* boundContext = &unboundContext;
+constinit AppContext unboundContext;
+constinit AppContext* boundContext = &unboundContext;
 } // namespace
 
 AppContext& appContext() {
