@@ -136,6 +136,7 @@ Device::~Device() {
             t->detach();
         textures_.clear();
         present_.free();
+        copies_.free();
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         SDL_GL_DeleteContext(context_);
     }
@@ -147,6 +148,7 @@ void Device::forgetTexture(Texture* texture) {
     flushDraws();
     applied_.stagesKnown = 0;
     dirty_ |= kDirtyStages;
+    copies_.forget(texture);
     textures_.erase(std::remove(textures_.begin(), textures_.end(), texture), textures_.end());
 }
 
@@ -233,6 +235,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (loss_ != Loss::None) return D3DERR_DEVICELOST;
     makeCurrent();
     flushDraws();
+    copies_.endFrame();
     if (present_.present(stats_.glDraws)) forgetAppliedState();
     return D3D_OK;
 }
