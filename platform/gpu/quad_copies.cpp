@@ -9,6 +9,8 @@ namespace {
 
 // Copies kept at most: each holds a picture of the back buffer's size.
 constexpr size_t MAX_COPIES = 4;
+// A copy is made of quads that cover at least 1 / MIN_PART_COVERED of the picture.
+constexpr float MIN_PART_COVERED = 4;
 
 float readFloat(const BYTE* at) {
     float f;
@@ -22,20 +24,29 @@ bool isLinear(DWORD filter) {
 
 } // namespace
 
-// Only a filtered read is worth a copy, and only an opaque white colour and
-// a flat quad (every 1/w the same) leave the texture read alone, as the copy
-// holds it.
+// Only a filtered read over a good part of the picture is worth a copy, and
+// only an opaque white colour and a flat quad (every 1/w the same) leave the
+// texture read alone, as the copy holds it.
 bool QuadCopies::worthCopying(const ScreenQuad& quad) {
     if (!isLinear(quad.stage[D3DTSS_MINFILTER]) && !isLinear(quad.stage[D3DTSS_MAGFILTER]) &&
         !isLinear(quad.stage[D3DTSS_MIPFILTER]))
         return false;
+    float left = 0, right = 0, top = 0, bottom = 0;
     for (int i = 0; i < 4; ++i) {
         const BYTE* v = quad.vertices + size_t(i) * quad.stride;
         DWORD colour;
         std::memcpy(&colour, v + quad.diffuse, sizeof colour);
         if (readFloat(v + 12) != 1.0f || colour != 0xffffffff) return false;
+        float x = readFloat(v), y = readFloat(v + 4);
+        left = i ? std::min(left, x) : x;
+        right = i ? std::max(right, x) : x;
+        top = i ? std::min(top, y) : y;
+        bottom = i ? std::max(bottom, y) : y;
     }
-    return true;
+    float width = std::min(right, float(quad.viewport[2])) - std::max(left, 0.0f);
+    float height = std::min(bottom, float(quad.viewport[3])) - std::max(top, 0.0f);
+    return width > 0 && height > 0 &&
+           width * height * MIN_PART_COVERED >= float(quad.viewport[2]) * float(quad.viewport[3]);
 }
 
 bool QuadCopies::matches(const Copy& copy, const ScreenQuad& quad) {

@@ -1,6 +1,6 @@
-// Screen quads drawn unchanged frame after frame (the interface's backdrops)
-// cost a filtered texture read per pixel each time, most of a software
-// renderer's frame. The second time such a quad is drawn, the texture is
+// Large screen quads drawn unchanged frame after frame (the interface's
+// backdrops) cost a filtered texture read per pixel each time, most of a
+// software renderer's frame. The second time such a quad is drawn, the texture is
 // read once more, as the quad reads it, into a copy laid out as the draw
 // target; from then on the quad reads the copy pixel for pixel, unfiltered,
 // which gives the same picture to the bit. Only the files of platform/gpu include this.

@@ -53,12 +53,12 @@ class QuadCopyTest : public DeviceTest {
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
         device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
         device->SetTexture(0, backdrop);
-        drawScreenRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0xffffffff);
+        drawScreenRect(0, 0, float(width), float(height), 0xffffffff);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         device->SetTexture(0, top);
-        drawScreenRect(topLeft, 3, SCREEN_WIDTH - 5, SCREEN_HEIGHT - 2, topColour);
+        drawScreenRect(topLeft, 3, float(width) - 5, float(height) - 2, topColour);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
         std::vector<uint32_t> picture = screen.backBuffer();
         device->Present(nullptr, nullptr, nullptr, nullptr);
@@ -79,6 +79,7 @@ class QuadCopyTest : public DeviceTest {
 
     IDirect3DTexture8* backdrop = nullptr;
     IDirect3DTexture8* top = nullptr;
+    UINT width = SCREEN_WIDTH, height = SCREEN_HEIGHT; // of the back buffer
 };
 
 TEST_F(QuadCopyTest, AQuadDrawnFromItsCopyGivesThePictureItGaveBefore) {
@@ -102,6 +103,8 @@ TEST_F(QuadCopyTest, LetterboxedOrDrawnIntoABackBufferOfItsOwnAQuadFromItsCopyKe
     for (const Case& c : cases) {
         D3DPRESENT_PARAMETERS p = windowedParams(c.width, c.height);
         ASSERT_EQ(device->Reset(&p), D3D_OK);
+        width = c.width;
+        height = c.height;
         auto* own = dynamic_cast<gpu::Device*>(device);
         ASSERT_TRUE(own && own->drawsIntoWindow() == c.intoWindow) << c.width;
         auto picture = [&] {
