@@ -117,6 +117,8 @@ bool Device::initGl() {
 
     // Without its shader the device still presents, but the gamma ramp has
     // no effect: the caps say so, and so does a line on standard error.
+    // A graphics card reads filtered textures at no cost to speak of.
+    copiesQuads_ = isSoftwareRenderer();
     if (!present_.init(window_, textureUnits_, isSoftwareRenderer()))
         std::fputs("The gamma ramp cannot be applied: its present shader did not build.\n", stderr);
     return true;

@@ -318,6 +318,7 @@ class Device final : public IDirect3DDevice8 {
     AppliedState applied_;
     DrawJoiner pending_;
     QuadCopies copies_;
+    bool copiesQuads_ = false; // large unchanged screen quads are drawn from copies
     DrawStats stats_;
     int activeUnits_ = 0;
     std::vector<float> positions_; // pre-transformed positions of one draw

@@ -668,7 +668,7 @@ bool Device::drawFromCopy() {
     auto* texture = static_cast<Texture*>(applied_.textures[0]);
     const DWORD* stage = applied_.stage[0];
     int set = int(stage[D3DTSS_TEXCOORDINDEX] & 0xffff);
-    if (!layout.pretransformed || layout.diffuse < 0 || set >= layout.texCount ||
+    if (!copiesQuads_ || !layout.pretransformed || layout.diffuse < 0 || set >= layout.texCount ||
         activeUnits_ != 1 || !texture || pending_.draws() != 1 || !pending_.drawsTriangles() ||
         pending_.vertexCount() != 4 || applied_.render[D3DRS_ALPHATESTENABLE])
         return false;
