@@ -117,6 +117,8 @@ bool Device::initGl() {
 
     // Without its shader the device still presents, but the gamma ramp has
     // no effect: the caps say so, and so does a line on standard error.
+    // A graphics card reads filtered textures at no cost to speak of.
+    copiesQuads_ = isSoftwareRenderer();
     if (!present_.init(window_, textureUnits_, isSoftwareRenderer()))
         std::fputs("The gamma ramp cannot be applied: its present shader did not build.\n", stderr);
     return true;
@@ -136,6 +138,7 @@ Device::~Device() {
             t->detach();
         textures_.clear();
         present_.free();
+        copies_.free();
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         SDL_GL_DeleteContext(context_);
     }
@@ -147,6 +150,7 @@ void Device::forgetTexture(Texture* texture) {
     flushDraws();
     applied_.stagesKnown = 0;
     dirty_ |= kDirtyStages;
+    copies_.forget(texture);
     textures_.erase(std::remove(textures_.begin(), textures_.end(), texture), textures_.end());
 }
 
@@ -233,6 +237,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (loss_ != Loss::None) return D3DERR_DEVICELOST;
     makeCurrent();
     flushDraws();
+    copies_.endFrame();
     if (present_.present(stats_.glDraws)) forgetAppliedState();
     return D3D_OK;
 }

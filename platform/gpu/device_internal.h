@@ -13,6 +13,7 @@
 #include "platform/gpu/draw_stats.h"
 #include "platform/gpu/gl.h"
 #include "platform/gpu/presenter.h"
+#include "platform/gpu/quad_copies.h"
 
 namespace gpu {
 
@@ -20,6 +21,7 @@ class Device;
 
 constexpr int STAGE_COUNT = 8;        // texture stages recorded
 constexpr int STAGE_STATE_COUNT = 32; // texture-stage state slots per stage
+static_assert(STAGE_STATE_COUNT == STAGE_STATES);
 constexpr int RENDER_STATE_COUNT = 256;
 constexpr int MAX_GL_LIGHTS = 8;
 constexpr UINT MAX_TEXTURE_SIZE = 4096;
@@ -49,6 +51,8 @@ class Texture final : public IDirect3DTexture8 {
     // false when the texture's device is gone.
     bool bind();
     bool needsUpload() const { return dirty_ && device_; }
+    // Different after every upload of the texels, and from every other texture's.
+    uint64_t contents() const { return contents_; }
     // Sampler states of a stage, applied to the texture object when they change.
     void setSampler(GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT);
     // The device is going away: GL names are freed and no longer used.
@@ -69,6 +73,7 @@ class Texture final : public IDirect3DTexture8 {
     std::vector<bool> locked_;
     GLuint name_ = 0;
     bool dirty_ = true;
+    uint64_t contents_ = 0;
     GLint sampler_[4] = {-1, -1, -1, -1};
 };
 
@@ -287,6 +292,9 @@ class Device final : public IDirect3DDevice8 {
     void applyTransforms(bool pretransformed, int mode);
     void applyLights();
     int applyStages();
+    // The waiting draw from a copy of its texture read (quad_copies.h); false
+    // when it is to be drawn as it is.
+    bool drawFromCopy();
     void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
                     int units);
 
@@ -309,6 +317,8 @@ class Device final : public IDirect3DDevice8 {
     uint32_t dirty_ = kDirtyAll;
     AppliedState applied_;
     DrawJoiner pending_;
+    QuadCopies copies_;
+    bool copiesQuads_ = false; // large unchanged screen quads are drawn from copies
     DrawStats stats_;
     int activeUnits_ = 0;
     std::vector<float> positions_; // pre-transformed positions of one draw

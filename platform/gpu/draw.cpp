@@ -659,7 +659,36 @@ void Device::flushDraws() {
     }
     bindArrays(vertexLayout(pending_.fvf()), pending_.vertices(), pending_.stride(),
                pending_.vertexCount(), activeUnits_);
+    if (drawFromCopy()) return;
     pending_.draw();
+}
+
+bool Device::drawFromCopy() {
+    VertexLayout layout = vertexLayout(pending_.fvf());
+    auto* texture = static_cast<Texture*>(applied_.textures[0]);
+    const DWORD* stage = applied_.stage[0];
+    int set = int(stage[D3DTSS_TEXCOORDINDEX] & 0xffff);
+    if (!copiesQuads_ || !layout.pretransformed || layout.diffuse < 0 || set >= layout.texCount ||
+        activeUnits_ != 1 || !texture || pending_.draws() != 1 || !pending_.drawsTriangles() ||
+        pending_.vertexCount() != 4 || applied_.render[D3DRS_ALPHATESTENABLE])
+        return false;
+    ScreenQuad quad{pending_.vertices(),
+                    pending_.stride(),
+                    layout.diffuse,
+                    texture,
+                    texture->contents(),
+                    stage,
+                    CENTRE_SHIFT,
+                    {},
+                    present_.drawsIntoWindow(),
+                    present_.targetHeight()};
+    glGetIntegerv(GL_VIEWPORT, quad.viewport);
+    if (!copies_.drawFromCopy(quad, pending_)) return false;
+    ++stats_.copiedQuads;
+    // Stage 0 is bound to the copy now.
+    applied_.stagesKnown &= ~1u;
+    dirty_ |= kDirtyStages;
+    return true;
 }
 
 // A draw waits to be joined with the next ones when they share every state;

@@ -36,13 +36,17 @@ class DrawJoiner {
     // Direct3D transforms them; from now on the batch is drawn in world space.
     void moveIntoWorld(UINT first, const D3DMATRIX& world);
 
+    // How many draws wait, and whether they are triangles.
+    int draws() const { return count_; }
+    bool drawsTriangles() const { return type_ == D3DPT_TRIANGLELIST; }
     bool inWorld() const { return inWorld_; }
     DWORD fvf() const { return fvf_; }
     UINT stride() const { return stride_; }
     UINT vertexCount() const { return vertexCount_; }
     const BYTE* vertices() const { return vertices_.data(); }
 
-    // The GL draw of what waits, with its arrays bound; nothing waits after it.
+    // The GL draw of what waits, with its arrays bound; nothing waits after
+    // it. The same draw may be made again until the next add.
     void draw();
     // Nothing waits, drawn or not.
     void drop() { count_ = 0; }

@@ -34,6 +34,8 @@ class Presenter {
     UINT height() const { return height_; }
     // True while the frames are drawn straight into the window.
     bool drawsIntoWindow() const { return direct_; }
+    // The height of the target: the window's, or the back buffer's.
+    int targetHeight() const { return direct_ ? windowHeight_ : int(height_); }
     // Binds the target's framebuffer.
     void bindTarget();
     // A Clear of the back buffer: the picture's rectangle (x1, y1 to x2, y2,

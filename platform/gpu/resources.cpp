@@ -105,6 +105,8 @@ HRESULT Texture::UnlockRect(UINT level) {
 }
 
 void Texture::upload() {
+    static uint64_t uploads = 0;
+    contents_ = ++uploads;
     GlFormat f = glFormat(format_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels_.size()) - 1);

@@ -1,0 +1,182 @@
+#include "platform/gpu/quad_copies.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gpu {
+
+namespace {
+
+// Copies kept at most: each holds a picture of the back buffer's size.
+constexpr size_t MAX_COPIES = 4;
+// A copy is made of quads that cover at least 1 / MIN_PART_COVERED of the picture.
+constexpr float MIN_PART_COVERED = 4;
+
+float readFloat(const BYTE* at) {
+    float f;
+    std::memcpy(&f, at, sizeof f);
+    return f;
+}
+
+bool isLinear(DWORD filter) {
+    return filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC;
+}
+
+} // namespace
+
+// Only a filtered read over a good part of the picture is worth a copy, and
+// only an opaque white colour and a flat quad (every 1/w the same) leave the
+// texture read alone, as the copy holds it.
+bool QuadCopies::worthCopying(const ScreenQuad& quad) {
+    if (!isLinear(quad.stage[D3DTSS_MINFILTER]) && !isLinear(quad.stage[D3DTSS_MAGFILTER]) &&
+        !isLinear(quad.stage[D3DTSS_MIPFILTER]))
+        return false;
+    float left = 0, right = 0, top = 0, bottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        const BYTE* v = quad.vertices + size_t(i) * quad.stride;
+        DWORD colour;
+        std::memcpy(&colour, v + quad.diffuse, sizeof colour);
+        if (readFloat(v + 12) != 1.0f || colour != 0xffffffff) return false;
+        float x = readFloat(v), y = readFloat(v + 4);
+        left = i ? std::min(left, x) : x;
+        right = i ? std::max(right, x) : x;
+        top = i ? std::min(top, y) : y;
+        bottom = i ? std::max(bottom, y) : y;
+    }
+    float width = std::min(right, float(quad.viewport[2])) - std::max(left, 0.0f);
+    float height = std::min(bottom, float(quad.viewport[3])) - std::max(top, 0.0f);
+    return width > 0 && height > 0 &&
+           width * height * MIN_PART_COVERED >= float(quad.viewport[2]) * float(quad.viewport[3]);
+}
+
+bool QuadCopies::matches(const Copy& copy, const ScreenQuad& quad) {
+    return copy.texture == quad.texture && copy.textureContents == quad.textureContents &&
+           std::equal(copy.viewport, copy.viewport + 4, quad.viewport) &&
+           copy.windowTarget == quad.windowTarget && copy.targetHeight == quad.targetHeight &&
+           copy.vertices.size() == size_t(quad.stride) * 4 &&
+           std::memcmp(copy.vertices.data(), quad.vertices, copy.vertices.size()) == 0 &&
+           std::equal(copy.stage.begin(), copy.stage.end(), quad.stage);
+}
+
+bool QuadCopies::drawFromCopy(const ScreenQuad& quad, DrawJoiner& pending) {
+    if (!worthCopying(quad)) return false;
+    auto found = std::find_if(copies_.begin(), copies_.end(),
+                              [&](const Copy& c) { return matches(c, quad); });
+    if (found == copies_.end()) {
+        // Seen once: copied if it comes again.
+        if (copies_.size() == MAX_COPIES) return false;
+        Copy copy;
+        copy.vertices.assign(quad.vertices, quad.vertices + size_t(quad.stride) * 4);
+        copy.texture = quad.texture;
+        copy.textureContents = quad.textureContents;
+        copy.stage.assign(quad.stage, quad.stage + STAGE_STATES);
+        std::copy_n(quad.viewport, 4, copy.viewport);
+        copy.windowTarget = quad.windowTarget;
+        copy.targetHeight = quad.targetHeight;
+        place(copy);
+        copy.drawn = true;
+        copies_.push_back(std::move(copy));
+        return false;
+    }
+    found->drawn = true;
+    if (!found->framebuffer && !make(*found, pending)) return false;
+    drawCopy(*found, quad, pending);
+    return true;
+}
+
+// The copy is drawn on the places of the target, for every pixel to read
+// exactly what it reads there (the window's rows run the other way from a
+// framebuffer's: there the copy is drawn upside down): it reaches from the
+// target's corner to the far side of the picture.
+void QuadCopies::place(Copy& copy) {
+    const GLint* v = copy.viewport;
+    copy.left = v[0];
+    copy.bottom = copy.windowTarget ? copy.targetHeight - v[1] - v[3] : v[1];
+    copy.width = v[0] + v[2];
+    copy.height = copy.bottom + v[3];
+}
+
+// The quad drawn into the copy with its own texture read and nothing else:
+// no blending or tests, colour and alpha straight from the texture.
+bool QuadCopies::make(Copy& copy, DrawJoiner& pending) {
+    GLint target = 0, source = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &source);
+    copy.colour = newTargetTexture(GL_RGBA8, GL_BGRA, copy.width, copy.height, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, GLuint(source));
+    glGenFramebuffers(1, &copy.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.colour, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glViewport(copy.left, copy.bottom, copy.viewport[2], copy.viewport[3]);
+        for (GLenum test : {GL_BLEND, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST,
+                            GL_SCISSOR_TEST, GL_CULL_FACE, GL_FOG, GL_LIGHTING})
+            glDisable(test);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        if (copy.windowTarget) {
+            float projection[16];
+            glGetFloatv(GL_PROJECTION_MATRIX, projection);
+            glLoadIdentity();
+            glScalef(1, -1, 1);
+            glMultMatrixf(projection);
+        }
+        pending.draw();
+        glPopMatrix();
+    }
+    glPopAttrib();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    if (!complete) release(copy);
+    return complete;
+}
+
+// Each pixel reads its own texel of the copy: the coordinates are the
+// corners' places in the copy, as the projection puts them.
+void QuadCopies::drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& pending) {
+    for (int i = 0; i < 4; ++i) {
+        const BYTE* v = quad.vertices + size_t(i) * quad.stride;
+        float x = readFloat(v) + quad.centreShift, y = readFloat(v + 4) + quad.centreShift;
+        float row = copy.windowTarget ? y : float(copy.viewport[3]) - y;
+        texCoords_[i * 2] = (float(copy.left) + x) / float(copy.width);
+        texCoords_[i * 2 + 1] = (float(copy.bottom) + row) / float(copy.height);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, copy.colour);
+    glClientActiveTexture(GL_TEXTURE0);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords_);
+    pending.draw();
+}
+
+void QuadCopies::release(Copy& copy) {
+    if (copy.framebuffer) glDeleteFramebuffers(1, &copy.framebuffer);
+    if (copy.colour) glDeleteTextures(1, &copy.colour);
+    copy.framebuffer = copy.colour = 0;
+}
+
+void QuadCopies::endFrame() {
+    for (Copy& c : copies_)
+        if (!c.drawn) release(c);
+    std::erase_if(copies_, [](const Copy& c) { return !c.drawn; });
+    for (Copy& c : copies_)
+        c.drawn = false;
+}
+
+void QuadCopies::forget(const void* texture) {
+    for (Copy& c : copies_)
+        if (c.texture == texture) release(c);
+    std::erase_if(copies_, [&](const Copy& c) { return c.texture == texture; });
+}
+
+void QuadCopies::free() {
+    for (Copy& c : copies_)
+        release(c);
+    copies_.clear();
+}
+
+} // namespace gpu

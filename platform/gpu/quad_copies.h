@@ -1,0 +1,80 @@
+// Large screen quads drawn unchanged frame after frame (the interface's
+// backdrops) cost a filtered texture read per pixel each time, most of a
+// software renderer's frame. The second time such a quad is drawn, the texture is
+// read once more, as the quad reads it, into a copy laid out as the draw
+// target; from then on the quad reads the copy pixel for pixel, unfiltered,
+// which gives the same picture to the bit. Only the files of platform/gpu include this.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gpu/d3d8.h"
+#include "platform/gpu/draw_joiner.h"
+#include "platform/gpu/gl.h"
+
+namespace gpu {
+
+// Texture-stage states of a stage, as the device records them.
+constexpr int STAGE_STATES = 32;
+
+// One waiting draw of a single quad, as the device has applied it.
+struct ScreenQuad {
+    const BYTE* vertices; // four pre-transformed vertices with a colour and texture coordinates
+    UINT stride;
+    int diffuse;              // byte offset of the colour in a vertex
+    const void* texture;      // stage 0's texture
+    uint64_t textureContents; // changes whenever the texture's texels do
+    const DWORD* stage;       // stage 0's states
+    float centreShift;        // pixel centres, as the device's projection moves them
+    // Where the picture lies in the draw target: its viewport (GL's, rows
+    // from the bottom), whether the target is the window, and the target's
+    // height.
+    GLint viewport[4];
+    bool windowTarget;
+    int targetHeight;
+};
+
+class QuadCopies {
+  public:
+    // With the quad's GL state applied, its arrays bound and its texture
+    // bound to unit 0: draws it (what `pending` holds) from its copy and
+    // answers true, or answers false for the caller to draw it as it is.
+    // Unit 0 is left active and bound to the copy, reading coordinates of
+    // its own: the caller binds its texture and arrays again for the next draw.
+    bool drawFromCopy(const ScreenQuad& quad, DrawJoiner& pending);
+    // A frame was presented: copies not drawn in it are freed.
+    void endFrame();
+    // The texture goes away: its copies go too.
+    void forget(const void* texture);
+    // Every copy, with the context current.
+    void free();
+
+  private:
+    struct Copy {
+        std::vector<BYTE> vertices;
+        const void* texture = nullptr;
+        uint64_t textureContents = 0;
+        std::vector<DWORD> stage;
+        GLint viewport[4] = {};
+        bool windowTarget = false;
+        int targetHeight = 0;
+        // The copy's size and the picture's lower left corner in it.
+        int width = 0, height = 0, left = 0, bottom = 0;
+        GLuint colour = 0, framebuffer = 0; // none until drawn a second time
+        bool drawn = false;                 // in the current frame
+    };
+    static bool worthCopying(const ScreenQuad& quad);
+    static bool matches(const Copy& copy, const ScreenQuad& quad);
+    // Renders the texture as the quad reads it into the copy; false when the
+    // copy cannot be made.
+    static void place(Copy& copy);
+    static bool make(Copy& copy, DrawJoiner& pending);
+    static void release(Copy& copy);
+    void drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& pending);
+
+    std::vector<Copy> copies_;
+    float texCoords_[8] = {};
+};
+
+} // namespace gpu
