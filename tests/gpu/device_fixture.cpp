@@ -39,23 +39,29 @@ IDirect3DTexture8* DeviceTest::solidTexture(D3DFORMAT format, uint32_t texel, UI
     IDirect3DTexture8* texture = nullptr;
     if (device->CreateTexture(4, 4, levels, 0, format, D3DPOOL_MANAGED, &texture) != D3D_OK)
         return nullptr;
+    fillTexture(texture, [texel] { return texel; });
+    return texture;
+}
+
+void DeviceTest::fillTexture(IDirect3DTexture8* texture, const std::function<uint32_t()>& texel) {
     for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
         D3DSURFACE_DESC desc;
         texture->GetLevelDesc(level, &desc);
+        bool wide = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8;
         D3DLOCKED_RECT locked;
         texture->LockRect(level, &locked, nullptr, 0);
         for (UINT y = 0; y < desc.Height; ++y) {
             auto* row = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
             for (UINT x = 0; x < desc.Width; ++x) {
-                if (desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8) {
-                    std::memcpy(row + x * 4, &texel, 4);
+                uint32_t t = texel();
+                if (wide) {
+                    std::memcpy(row + x * 4, &t, 4);
                 } else {
-                    uint16_t t = uint16_t(texel);
-                    std::memcpy(row + x * 2, &t, 2);
+                    uint16_t narrow = uint16_t(t);
+                    std::memcpy(row + x * 2, &narrow, 2);
                 }
             }
         }
         texture->UnlockRect(level);
     }
-    return texture;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "gfx/vertex_formats.h"
@@ -30,6 +31,9 @@ class DeviceTest : public ::testing::Test {
                                float z = 0.5f);
     // A texture of one level filled with one ARGB colour.
     static IDirect3DTexture8* solidTexture(D3DFORMAT format, uint32_t texel, UINT levels = 1);
+    // Writes every texel of every level, row by row, with what texel() answers
+    // (the low 16 bits for 16-bit formats).
+    static void fillTexture(IDirect3DTexture8* texture, const std::function<uint32_t()>& texel);
 
     // The shared window and device, and its parts by their short names.
     static inline HeadlessDevice screen;

@@ -15,19 +15,7 @@ IDirect3DTexture8* noiseTexture(IDirect3DDevice8* device, uint32_t seed) {
     IDirect3DTexture8* texture = nullptr;
     if (device->CreateTexture(80, 60, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture) != D3D_OK)
         return nullptr;
-    for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
-        D3DSURFACE_DESC desc;
-        texture->GetLevelDesc(level, &desc);
-        D3DLOCKED_RECT locked;
-        texture->LockRect(level, &locked, nullptr, 0);
-        for (UINT y = 0; y < desc.Height; ++y)
-            for (UINT x = 0; x < desc.Width; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &seed,
-                            4);
-            }
-        texture->UnlockRect(level);
-    }
+    DeviceTest::fillTexture(texture, [&seed] { return seed = seed * 1664525u + 1013904223u; });
     return texture;
 }
 
