@@ -682,7 +682,7 @@ bool Device::drawFromCopy() {
                     {},
                     present_.drawsIntoWindow(),
                     present_.targetHeight()};
-    glGetIntegerv(GL_VIEWPORT, quad.viewport);
+    present_.viewport(quad.viewport);
     if (!copies_.drawFromCopy(quad, pending_)) return false;
     ++stats_.copiedQuads;
     // Stage 0 is bound to the copy now.

@@ -36,6 +36,14 @@ class Presenter {
     bool drawsIntoWindow() const { return direct_; }
     // The height of the target: the window's, or the back buffer's.
     int targetHeight() const { return direct_ ? windowHeight_ : int(height_); }
+    // The picture's place in the target, as the GL viewport that frames are
+    // drawn with (rows from the bottom).
+    void viewport(GLint out[4]) const {
+        out[0] = originX_;
+        out[1] = originY_;
+        out[2] = GLint(width_);
+        out[3] = GLint(height_);
+    }
     // Binds the target's framebuffer.
     void bindTarget();
     // A Clear of the back buffer: the picture's rectangle (x1, y1 to x2, y2,
