@@ -330,10 +330,6 @@ constexpr float CENTRE_SHIFT = 0.5f - 1.0f / 128;
 
 namespace {
 
-bool sameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // The render states each group is made from (as renderStateGroup sorts them).
 constexpr D3DRENDERSTATETYPE DEPTH_STATES[] = {D3DRS_ZENABLE, D3DRS_ZWRITEENABLE, D3DRS_ZFUNC};
 constexpr D3DRENDERSTATETYPE BLEND_STATES[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,

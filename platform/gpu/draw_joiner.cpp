@@ -46,8 +46,12 @@ constexpr UINT MAX_PENDING_VERTICES = 1u << 20;
 
 } // namespace
 
+bool sameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 bool isIdentity(const D3DMATRIX& m) {
-    return std::memcmp(&m, &IDENTITY_MATRIX, sizeof m) == 0;
+    return sameMatrix(m, IDENTITY_MATRIX);
 }
 
 bool DrawJoiner::joins(D3DPRIMITIVETYPE type, DWORD fvf, UINT stride, bool indexed,

@@ -17,6 +17,8 @@
 namespace gpu {
 
 constexpr D3DMATRIX IDENTITY_MATRIX = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+// Bit for bit.
+bool sameMatrix(const D3DMATRIX& a, const D3DMATRIX& b);
 bool isIdentity(const D3DMATRIX& m);
 
 class DrawJoiner {
