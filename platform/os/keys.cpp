@@ -102,7 +102,8 @@ void keySawEvent(const SDL_Event& e) {
     if (!down || e.key.repeat) return;
     tappedKeys[scancode] = 1;
     if (int virtualKey = virtualKeyOfScancode(scancode))
-        pendingPresses.push_back({virtualKey, isVirtualKeyHeldIn(heldKeys, SDL_NUM_SCANCODES, 16)});
+        pendingPresses.push_back(
+            {virtualKey, isVirtualKeyHeldIn(heldKeys, SDL_NUM_SCANCODES, VK_SHIFT)});
 }
 
 void releaseAllKeys() {
