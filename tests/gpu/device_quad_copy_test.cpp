@@ -122,6 +122,9 @@ TEST_F(QuadCopyTest, NewTexelsAQuadMovedOrColouredAreDrawnAsTheyAre) {
     top->Release();
     top = old;
     EXPECT_EQ(again, first);
+    // New texels in a texture whose copy was drawn in the last frame.
+    frame();
+    frame();
     D3DLOCKED_RECT locked;
     ASSERT_EQ(top->LockRect(0, &locked, nullptr, 0), D3D_OK);
     std::memset(locked.pBits, 0xff, size_t(locked.Pitch) * 60);
