@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/gpu/presenter.h"
+#include "platform/os/message_box.h"
 
 namespace gpu {
 
@@ -80,13 +81,6 @@ int refreshRate(SDL_Window* window) {
 bool isOffscreenDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "offscreen") == 0;
-}
-
-// SDL's offscreen driver shows nothing: there is no refresh to hold its
-// presents to, and the tests that run on it draw as fast as they can.
-bool showsOnADisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 // Reads the bound framebuffer's colours as ARGB words, top row first.
@@ -452,7 +446,10 @@ void Presenter::freeBackBuffer() {
 void Presenter::adopt(D3DFORMAT depthFormat, bool depth, bool vsync) {
     windowFits_ = windowHasBuffersFor(depthFormat, depth);
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-    pacer_.setRefresh(refreshRate(window_), vsync && showsOnADisplay());
+    // SDL's offscreen and dummy drivers show nothing: there is no refresh to
+    // hold their presents to, and the tests that run on them draw as fast as
+    // they can.
+    pacer_.setRefresh(refreshRate(window_), vsync && os::hasDisplay());
     direct_ = false; // the window starts black too, as the new back buffer did
     chooseTarget();
     if (direct_ && depth) glClear(GL_DEPTH_BUFFER_BIT);
