@@ -10,10 +10,11 @@ namespace {
 
 constexpr int SHOWN_ROWS = 10;
 // The table's text size, and the room of a name: from x 200 to 10 short of
-// the right edge of its box (150 + 400).
+// the right edge of its box.
 constexpr float ROW_TEXT_SIZE = 25;
+constexpr int32_t NAME_BOX_X = 150, NAME_BOX_WIDTH = 400;
 constexpr float NAME_X = 200;
-constexpr float NAME_ROOM = 340;
+constexpr float NAME_ROOM = NAME_BOX_X + NAME_BOX_WIDTH - 10 - NAME_X;
 
 void addRowLabel(UiScreen& screen, const std::string& text, float x, float y, int32_t alignment) {
     screen.addLabel(text, x, y, 0.f, ROW_TEXT_SIZE, ROW_TEXT_SIZE, 0.f, 235.f, 255.f, 255.f,
@@ -31,7 +32,7 @@ void showHighScores() {
     for (int k = 0; k < SHOWN_ROWS; ++k) {
         UiElement& nameBox = screen.addElement();
         nameBox.loadInterface("edit.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
-        nameBox.place({.x = 150, .y = 170 + 50 * k, .width = 400, .height = 50});
+        nameBox.place({.x = NAME_BOX_X, .y = 170 + 50 * k, .width = NAME_BOX_WIDTH, .height = 50});
         UiElement& scoreBox = screen.addElement();
         scoreBox.loadInterface("edit2.int", UI_BLEND_ALPHA, UI_KIND_BUTTON, 2, 2, 2);
         scoreBox.place({.x = 600, .y = 170 + 50 * k, .width = 200, .height = 50});

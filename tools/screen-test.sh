@@ -86,6 +86,19 @@ previous() { echo "$work/poll$((now - 1)).ppm"; }
 deadline() { echo $(($(date +%s) + $1)); }
 past() { [ "$(date +%s)" -ge "$1" ]; }
 
+# Polls until the command $1 holds, for at most $2 seconds; else fails
+# saying $3, with the screen shot as $4.
+wait_for() {
+  local until
+  until=$(deadline "$2")
+  while :; do
+    sleep "$POLL"
+    poll
+    $1 && return 0
+    past "$until" && { echo "screen-test: $3" >&2; shoot "$4"; exit 1; }
+  done
+}
+
 # Until the picture stands still (two polls in a row alike but for a few
 # pixels of animated buttons) and differs from $1 in at least $2 per cent.
 settled_change_from() {
@@ -144,14 +157,11 @@ xdotool windowfocus --sync "$window" || true
 
 # The loading picture comes first, then the main menu, whose backdrop
 # panels drift: the picture holds colours and moves.
-until=$(deadline 30)
+moving_menu() {
+  [ "$(colours "$(latest)")" -ge 16 ] && [ "$(difference "$(previous)" "$(latest)")" -ge 2 ]
+}
 poll
-while :; do
-  sleep "$POLL"
-  poll
-  [ "$(colours "$(latest)")" -ge 16 ] && [ "$(difference "$(previous)" "$(latest)")" -ge 2 ] && break
-  past "$until" && { echo "screen-test: no moving main menu" >&2; shoot main-menu; exit 1; }
-done
+wait_for moving_menu 30 "no moving main menu" main-menu
 check_picture main-menu
 echo "screen-test: main menu $((($(date +%s%N) - start) / 1000000)) ms after start"
 
@@ -211,13 +221,8 @@ frame_rate "in play"
 poll
 cp "$(latest)" "$work/before.ppm"
 tap Escape
-until=$(deadline 20)
-while :; do
-  sleep "$POLL"
-  poll
-  [ "$(difference "$work/before.ppm" "$(latest)")" -ge 10 ] && break
-  past "$until" && { echo "screen-test: Esc did not open the main menu" >&2; shoot no-menu; exit 1; }
-done
+changed_from_before() { [ "$(difference "$work/before.ppm" "$(latest)")" -ge 10 ]; }
+wait_for changed_from_before 20 "Esc did not open the main menu" no-menu
 alive
 frame_rate "main menu"
 

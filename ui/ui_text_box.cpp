@@ -1,7 +1,5 @@
 #include "ui/ui_text_box.h"
 
-#include <vector>
-
 #include "base/app_context.h"
 #include "base/helpers.h"
 #include "gfx/bitmap_font.h"
@@ -47,20 +45,21 @@ char typedCharacter(int virtualKey, bool shift) {
 std::string typedCharacters(bool (*isHeld)(int virtualKey)) {
     // The table's order: digits, letters, space, keypad, punctuation. With one
     // Shift state for all, its shifted digit and letter rows fold into these.
-    std::vector<int> order;
-    for (int d = '0'; d <= '9'; ++d)
-        order.push_back(d);
-    for (const char* c = LETTER_ORDER; *c; ++c)
-        order.push_back(*c);
-    order.push_back(' ');
-    for (const PunctuationKey& key : KEYPAD_KEYS)
-        order.push_back(key.virtualKey);
-    for (const PunctuationKey& key : PUNCTUATION_KEYS)
-        order.push_back(key.virtualKey);
     const bool shift = isHeld(os::VK_SHIFT);
     std::string out;
-    for (int virtualKey : order)
-        if (char c = typedCharacter(virtualKey, shift); c && isHeld(virtualKey)) out += c;
+    auto add = [&](int virtualKey) {
+        if (!isHeld(virtualKey)) return;
+        if (char c = typedCharacter(virtualKey, shift)) out += c;
+    };
+    for (int d = '0'; d <= '9'; ++d)
+        add(d);
+    for (const char* c = LETTER_ORDER; *c; ++c)
+        add(*c);
+    add(' ');
+    for (const PunctuationKey& key : KEYPAD_KEYS)
+        add(key.virtualKey);
+    for (const PunctuationKey& key : PUNCTUATION_KEYS)
+        add(key.virtualKey);
     return out;
 }
 
