@@ -29,3 +29,7 @@ void tickGameTimers(float dt) {
     for (Timer& timer : gameTimers)
         timer.tick(dt);
 }
+
+bool reloadedThisFrame(GameTimer timer) {
+    return gameTimers[timer].remaining == gameTimers[timer].period;
+}

@@ -68,6 +68,8 @@ extern uint8_t renderSuspended; // while set, nothing is drawn
 
 // Advances all twenty shared timers, index 0 first, as a play frame does.
 void tickGameTimers(float dt);
+// An endless shared timer reloaded in this frame (the timers advance first).
+bool reloadedThisFrame(GameTimer timer);
 
 // Puts every global above back to its value at program start (tests use it
 // between cases).

@@ -250,38 +250,42 @@ constexpr const char* TUNING_LABELS[TUNING_ENTRIES] = {"monster1Speed",
                                                        "electricTrapPeriod3",
                                                        "electricTrapPeriod4"};
 
-// The least value the game uses for an entry that it divides by, takes a
-// remainder of or times with, when the file holds 0 or less (or no file is
-// there): speeds 1 unit/s, speed factors 0.1, periods 0.1 s, rarities and
-// fire chances 1. 0 means the entry is used as read.
-constexpr float tuningMinimum(int entry) {
-    using namespace tuning;
-    if (entry >= MONSTER_SPEED && entry < MONSTER_SPEED_FACTOR) return 1.0f;
-    if (entry >= MONSTER_SPEED_FACTOR && entry < SHOT_PERIOD) return 0.1f;
-    if (entry == SHOT_PERIOD) return 0.1f;
-    if (entry >= SHOT_RARITY && entry < SHOT_RARITY_DROP) return 1.0f;
-    if (entry >= CANNON_FIRE_CHANCE && entry < BARRIER_PERIOD) return 1.0f;
-    if (entry >= BARRIER_PERIOD && entry < UNUSED_28) return 0.1f;
-    if (entry >= THORNS_55_PERIOD && entry < LIGHTNING_BALL_SPEED) return 0.1f;
-    if (entry >= LIGHTNING_BALL_SPEED && entry < ELECTRIC_TRAP_PERIOD) return 1.0f;
-    if (entry >= ELECTRIC_TRAP_PERIOD && entry < TUNING_ENTRIES) return 0.1f;
-    return 0.0f;
+// The bounds the game keeps a tuning entry in. `minimum` is the least value
+// for an entry that it divides by, takes a remainder of or times with, taken
+// when the file holds 0 or less (or no file is there); 0 means the entry is
+// used as read. A value above `maximum` is taken as it, and entries without
+// a minimum are kept above minus it as well.
+struct TuningBounds {
+    int first, end; // the entries first..end-1
+    float minimum, maximum;
+};
+
+// Speeds 1..1000 units/s, speed factors 0.1..10, periods 0.1..3600 s,
+// rarities and fire chances from 1; everything else up to 1000000.
+constexpr TuningBounds TUNING_BOUNDS[] = {
+    {tuning::MONSTER_SPEED, tuning::MONSTER_SPEED_FACTOR, 1.0f, 1000.0f},
+    {tuning::MONSTER_SPEED_FACTOR, tuning::SHOT_PERIOD, 0.1f, 10.0f},
+    {tuning::SHOT_PERIOD, tuning::SHOT_RARITY, 0.1f, 3600.0f},
+    {tuning::SHOT_RARITY, tuning::SHOT_RARITY_DROP, 1.0f, 1000000.0f},
+    {tuning::CANNON_FIRE_CHANCE, tuning::BARRIER_PERIOD, 1.0f, 1000000.0f},
+    {tuning::BARRIER_PERIOD, tuning::UNUSED_28, 0.1f, 3600.0f},
+    {tuning::THORNS_55_PERIOD, tuning::LIGHTNING_BALL_SPEED, 0.1f, 3600.0f},
+    {tuning::LIGHTNING_BALL_SPEED, tuning::ELECTRIC_TRAP_PERIOD, 1.0f, 1000.0f},
+    {tuning::ELECTRIC_TRAP_PERIOD, TUNING_ENTRIES, 0.1f, 3600.0f},
+};
+
+constexpr TuningBounds tuningBounds(int entry) {
+    for (const TuningBounds& bounds : TUNING_BOUNDS)
+        if (entry >= bounds.first && entry < bounds.end) return bounds;
+    return {entry, entry + 1, 0.0f, 1000000.0f};
 }
 
-// The largest value the game uses for an entry; a larger one in the file is
-// taken as this: speeds 1000 units/s, speed factors 10, periods 3600 s,
-// rarities, fire chances and everything else 1000000. Entries without a
-// minimum are kept above minus this as well.
+constexpr float tuningMinimum(int entry) {
+    return tuningBounds(entry).minimum;
+}
+
 constexpr float tuningMaximum(int entry) {
-    using namespace tuning;
-    if (entry >= MONSTER_SPEED && entry < MONSTER_SPEED_FACTOR) return 1000.0f;
-    if (entry >= MONSTER_SPEED_FACTOR && entry < SHOT_PERIOD) return 10.0f;
-    if (entry == SHOT_PERIOD) return 3600.0f;
-    if (entry >= BARRIER_PERIOD && entry < UNUSED_28) return 3600.0f;
-    if (entry >= THORNS_55_PERIOD && entry < LIGHTNING_BALL_SPEED) return 3600.0f;
-    if (entry >= LIGHTNING_BALL_SPEED && entry < ELECTRIC_TRAP_PERIOD) return 1000.0f;
-    if (entry >= ELECTRIC_TRAP_PERIOD && entry < TUNING_ENTRIES) return 3600.0f;
-    return 1000000.0f;
+    return tuningBounds(entry).maximum;
 }
 
 } // namespace level_format

@@ -62,10 +62,9 @@ std::vector<SoftLightRecord> parseSoftLights(TokenReader& reader) {
 
 void applyTuningBounds(float table[TUNING_ENTRIES]) {
     for (int entry = 0; entry < TUNING_ENTRIES; ++entry) {
-        const float least = tuningMinimum(entry), most = tuningMaximum(entry);
-        float& value = table[entry];
-        if (least > 0 && value <= 0) value = least;
-        value = std::clamp(value, least > 0 ? least : -most, most);
+        const TuningBounds bounds = tuningBounds(entry);
+        const float least = bounds.minimum > 0 ? bounds.minimum : -bounds.maximum;
+        table[entry] = std::clamp(table[entry], least, bounds.maximum);
     }
 }
 

@@ -24,7 +24,7 @@ bool parseLevelGrid(TokenReader& reader, LevelGrid& out);
 std::vector<level_format::Placement> parsePlacements(TokenReader& reader, bool flipBook);
 std::vector<level_format::SoftLightRecord> parseSoftLights(TokenReader& reader);
 // All entries 0, then the pairs read (up to the first bad token) into their
-// entries, then the bounds of level_format::tuningMinimum and tuningMaximum.
+// entries, then the bounds of level_format::tuningBounds.
 void parseTuningTable(TokenReader& reader, float table[level_format::TUNING_ENTRIES]);
 // The bounds alone, for a table read from no file.
 void applyTuningBounds(float table[level_format::TUNING_ENTRIES]);

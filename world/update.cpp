@@ -13,11 +13,6 @@
 
 namespace {
 
-// An endless shared timer reloaded in this frame (the timers advance first).
-bool reloadedThisFrame(GameTimer index) {
-    return gameTimers[index].remaining == gameTimers[index].period;
-}
-
 // Updates each object; one left inactive by its update is deleted at once
 // and the next takes its place.
 template <class T, class BeforeDelete>

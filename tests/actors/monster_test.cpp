@@ -133,6 +133,19 @@ TEST_F(MonsterTest, TurnsAtTenRadiansASecondTheShorterWay) {
     }
 }
 
+TEST_F(MonsterTest, AFastStepStopsAtTheWaypoint) {
+    buildTestLevel(CORRIDOR);
+    Monster& m = placeMonster(0, 1, 5);
+    m.frame.cruiseSpeed = 10000; // 200 units in a frame, past the corridor's end
+    m.path[0] = {1, 6};
+    m.path[1] = {1, 5};
+    m.pathLength = 2;
+    m.update(DT);
+    const Vec3 next = world.cellToWorld(1, 6);
+    EXPECT_NEAR(m.frame.position.x, next.x, 1e-3f);
+    EXPECT_NEAR(m.frame.position.z, next.z, 1e-3f);
+}
+
 TEST_F(MonsterTest, ShootsAlongAClearCorridorButNotThroughAWall) {
     struct Case {
         bool wall;

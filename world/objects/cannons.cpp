@@ -13,12 +13,6 @@ using namespace level_format;
 
 namespace {
 
-// Guns fire on the reloads of BLINK_TIMER (0.3 s) and turn on those of
-// BONUS_SPAWN_TIMER (2 s).
-bool reloadedThisFrame(GameTimer index) {
-    return gameTimers[index].remaining == gameTimers[index].period;
-}
-
 // The facing of a fixed code, counted from the kind's first fixed code.
 Vec3 fixedFacing(int32_t offset) {
     switch (offset) {

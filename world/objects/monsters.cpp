@@ -33,10 +33,6 @@ int modelNumber(int32_t kind) {
     return kind == 0 ? 1 : kind;
 }
 
-bool reloadedThisFrame(const Timer& t) {
-    return t.remaining == t.period;
-}
-
 } // namespace
 
 std::string monsterModelName(int32_t kind) {
@@ -177,7 +173,7 @@ void Monster::finishUpdate(float dt, float height) {
 
 void Monster::tryShoot() {
     if (!canShoot || timers[RELOAD_TIMER].remaining > 0 || !isLevelRunning()) return;
-    if (!reloadedThisFrame(gameTimers[HALF_SECOND_TIMER])) return;
+    if (!reloadedThisFrame(HALF_SECOND_TIMER)) return;
     if (randomInt(0, shotRarity) > 1) return;
     static const Vec3 AXES[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
     bool alongAxis = std::any_of(std::begin(AXES), std::end(AXES), [&](const Vec3& axis) {
