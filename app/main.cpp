@@ -33,6 +33,7 @@ int fail(const std::string& text) {
 
 int main() {
     gpu::keepFreedMemory();
+    gpu::chooseRenderThreads();
     std::vector<std::string> tried;
     std::string tree = findDataTree(os::currentFolder(), programFolderOnDisk(), tried);
     if (tree.empty()) {

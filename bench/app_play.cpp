@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "gfx_support.h"
@@ -56,6 +57,7 @@ void BM_Frame(benchmark::State& state) {
         menuActive = 0;
     }
     PlayThroughDriver driver;
+    std::srand(1); // the same choices of the monsters in every run
     game.run(30);
     double probe = probeFrameMilliseconds(800, 600);
     std::vector<double> frames;

@@ -17,10 +17,10 @@
 #include "tests/support/image_files.h"
 #include "tests/support/temp_folder.h"
 
-// Mesa's software renderer draws with eight threads in every frame benchmark
-// and in the reference program it starts, unless LP_NUM_THREADS is set; set
-// before main, so before any GL driver is loaded.
-inline const bool RENDER_THREADS_CHOSEN = setenv("LP_NUM_THREADS", "8", 0) == 0;
+// Mesa's software renderer draws with the threads the program chooses in
+// every frame benchmark and in the reference program it starts, unless
+// LP_NUM_THREADS is set; chosen before main, so before any GL driver is loaded.
+inline const bool RENDER_THREADS_CHOSEN = (gpu::chooseRenderThreads(), true);
 // Freed memory stays in the process, as the program's start makes it.
 inline const bool FREED_MEMORY_KEPT = (gpu::keepFreedMemory(), true);
 

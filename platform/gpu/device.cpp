@@ -308,12 +308,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     dirty_ |= kDirtyDepth;
     applied_.known &= ~kDirtyDepth;
     if (count == 0 || !rects) {
-        if (present_.scissorPicture(true))
-            glEnable(GL_SCISSOR_TEST);
-        else
-            glDisable(GL_SCISSOR_TEST);
-        glClear(mask);
-        glDisable(GL_SCISSOR_TEST);
+        present_.clearPicture(mask, color, z, stencil);
         return D3D_OK;
     }
     glEnable(GL_SCISSOR_TEST);
@@ -322,7 +317,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         long x2 = std::min(rects[i].x2, long(present_.width()));
         long y2 = std::min(rects[i].y2, long(present_.height()));
         if (x2 <= x1 || y2 <= y1) continue;
-        present_.scissorPicture(false, x1, y1, x2, y2);
+        present_.scissorPicture(x1, y1, x2, y2);
         glClear(mask);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -382,6 +382,8 @@ bool Presenter::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
     glGetIntegerv(GL_ALPHA_BITS, &alpha);
     glGetIntegerv(GL_DEPTH_BITS, &depthBitsOfWindow);
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    windowDepthBits_ = depthBitsOfWindow;
+    windowStencilBits_ = stencil;
     bindTarget();
     int stencilNeeded = depth && depthFormat == D3DFMT_D24S8 ? 8 : 0;
     // A deeper depth buffer only settles more depths; without one the
@@ -434,6 +436,8 @@ void Presenter::bindTarget() {
 }
 
 void Presenter::freeBackBuffer() {
+    freeClearedPicture();
+    cleared_.failed = false;
     if (framebuffer_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &framebuffer_);
@@ -456,16 +460,92 @@ void Presenter::adopt(D3DFORMAT depthFormat, bool depth, bool vsync) {
     windowRamped_ = false;
 }
 
-bool Presenter::scissorPicture(bool whole, long x1, long y1, long x2, long y2) {
-    if (whole) {
-        // Letterboxed in the window, the picture alone.
-        if (!letterboxed()) return false;
-        glScissor(originX_, originY_, GLsizei(width_), GLsizei(height_));
-        return true;
-    }
+void Presenter::scissorPicture(long x1, long y1, long x2, long y2) {
     glScissor(originX_ + GLint(x1), originY_ + GLint(long(height_) - y2), GLsizei(x2 - x1),
               GLsizei(y2 - y1));
-    return true;
+}
+
+void Presenter::clearPicture(GLbitfield mask, D3DCOLOR colour, float depth, DWORD stencil) {
+    glDisable(GL_SCISSOR_TEST);
+    if (!letterboxed()) {
+        glClear(mask);
+        return;
+    }
+    if (copyClearedPicture(mask, colour, depth, stencil)) return;
+    // The picture alone.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(originX_, originY_, GLsizei(width_), GLsizei(height_));
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool Presenter::copyClearedPicture(GLbitfield mask, D3DCOLOR colour, float depth, DWORD stencil) {
+    ClearedPicture& c = cleared_;
+    if (c.failed || (!c.framebuffer && !makeClearedPicture())) return false;
+    GLbitfield stale = mask & ~c.holds;
+    if ((mask & GL_COLOR_BUFFER_BIT) && c.colourValue != colour) stale |= GL_COLOR_BUFFER_BIT;
+    if ((mask & GL_DEPTH_BUFFER_BIT) && c.depthValue != depth) stale |= GL_DEPTH_BUFFER_BIT;
+    if ((mask & GL_STENCIL_BUFFER_BIT) && c.stencilValue != stencil) stale |= GL_STENCIL_BUFFER_BIT;
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+    if (stale) {
+        glClear(stale);
+        c.holds |= stale;
+        if (stale & GL_COLOR_BUFFER_BIT) c.colourValue = colour;
+        if (stale & GL_DEPTH_BUFFER_BIT) c.depthValue = depth;
+        if (stale & GL_STENCIL_BUFFER_BIT) c.stencilValue = stencil;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // Read bottom row first: the window keeps its rows top first, so the copy
+    // runs row for row (the values are the same everywhere).
+    glBlitFramebuffer(0, GLint(height_), GLint(width_), 0, originX_, originY_,
+                      originX_ + GLint(width_), originY_ + GLint(height_), mask, GL_NEAREST);
+    c.failed = glGetError() != GL_NO_ERROR;
+    bindTarget();
+    if (c.failed) freeClearedPicture();
+    return !c.failed;
+}
+
+// Colour in the window's blue-first byte order, and depth and stencil in the
+// window's formats: a copy between buffers of different formats converts
+// every pixel.
+bool Presenter::makeClearedPicture() {
+    ClearedPicture& c = cleared_;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    c.colour = newTargetTexture(GL_RGBA, GL_BGRA, GLsizei(width_), GLsizei(height_), GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    glGenFramebuffers(1, &c.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.colour, 0);
+    if (windowDepthBits_ > 0) {
+        bool stencil = windowStencilBits_ > 0;
+        GLenum storage = stencil                  ? GL_DEPTH24_STENCIL8
+                         : windowDepthBits_ == 16 ? GL_DEPTH_COMPONENT16
+                         : windowDepthBits_ == 24 ? GL_DEPTH_COMPONENT24
+                                                  : GL_DEPTH_COMPONENT32;
+        glGenRenderbuffers(1, &c.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, storage, GLsizei(width_), GLsizei(height_));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                                  stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, c.depth);
+    }
+    c.holds = 0;
+    c.failed = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+    bindTarget();
+    if (c.failed) freeClearedPicture();
+    return !c.failed;
+}
+
+void Presenter::freeClearedPicture() {
+    ClearedPicture& c = cleared_;
+    if (c.framebuffer) glDeleteFramebuffers(1, &c.framebuffer);
+    if (c.colour) glDeleteTextures(1, &c.colour);
+    if (c.depth) glDeleteRenderbuffers(1, &c.depth);
+    c.framebuffer = c.colour = c.depth = 0;
+    c.holds = 0;
 }
 
 bool Presenter::readBackBuffer(std::vector<uint32_t>& argb, UINT& width, UINT& height) {

@@ -46,10 +46,12 @@ class Presenter {
     }
     // Binds the target's framebuffer.
     void bindTarget();
-    // A Clear of the back buffer: the picture's rectangle (x1, y1 to x2, y2,
-    // y down) as a scissor of the target, or the whole picture with `whole`;
-    // false when the scissor test is not needed.
-    bool scissorPicture(bool whole, long x1 = 0, long y1 = 0, long x2 = 0, long y2 = 0);
+    // Clears the GL buffers of `mask` over the whole picture to the values
+    // given, which are GL's clear values already.
+    void clearPicture(GLbitfield mask, D3DCOLOR colour, float depth, DWORD stencil);
+    // A Clear of part of the back buffer: the rectangle x1, y1 to x2, y2
+    // (y down) of the picture as the target's scissor.
+    void scissorPicture(long x1, long y1, long x2, long y2);
     // The picture was cleared or drawn on since the last Present.
     void pictureChanged() { windowRamped_ = false; }
 
@@ -69,6 +71,9 @@ class Presenter {
   private:
     bool windowHasBuffersFor(D3DFORMAT depthFormat, bool depth);
     void freeBackBuffer();
+    bool copyClearedPicture(GLbitfield mask, D3DCOLOR colour, float depth, DWORD stencil);
+    bool makeClearedPicture();
+    void freeClearedPicture();
     void chooseTarget();
     bool letterboxed() const;
     // The window's size in pixels, as far as its buffers reach.
@@ -114,6 +119,22 @@ class Presenter {
     // Present again shows it as it is.
     bool windowRamped_ = false;
     uint64_t rampedDraws_ = 0;
+
+    // Letterboxed in the window, a scissored clear costs a software renderer
+    // a pass over every pixel of the picture, where a copy between buffers of
+    // one layout runs row by row at memory speed: the picture is cleared by
+    // copying a buffer of its size (in the window's own formats) that holds
+    // the cleared values, cleared itself only when they change. Made at the
+    // first such clear; `failed` once the window refused the copy.
+    struct ClearedPicture {
+        GLuint framebuffer = 0, colour = 0, depth = 0;
+        GLbitfield holds = 0; // the buffers that hold these values
+        D3DCOLOR colourValue = 0;
+        float depthValue = 0;
+        DWORD stencilValue = 0;
+        bool failed = false;
+    } cleared_;
+    GLint windowDepthBits_ = 0, windowStencilBits_ = 0;
 
     FramePacer pacer_;
     GLuint program_ = 0, gammaTexture_ = 0;

@@ -293,6 +293,48 @@ TEST_F(DeviceTest, ALetterboxedFrameIsDrawnIntoTheMiddleOfTheWindowBetweenBlackB
     device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &identity);
 }
 
+// Each whole Clear of a letterboxed picture sets the buffers it names, and
+// only those, to its values, and never the bars: a depth test against the
+// cleared depth decides what a red rectangle at z 0.5 in the corner leaves.
+TEST_F(DeviceTest, EveryClearOfALetterboxedPictureSetsWhatItNamesAndLeavesTheBars) {
+    const UINT w = 32, h = 24, x0 = (SCREEN_WIDTH - w) / 2, y0 = (SCREEN_HEIGHT - h) / 2;
+    D3DPRESENT_PARAMETERS p = windowedParams(w, h);
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    ASSERT_TRUE(drawsIntoWindow(device));
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    const D3DCOLOR blue = 0xff2040c0, green = 0xff30c040, grey = 0xff808080, red = 0xffff0000;
+    struct Frame {
+        const char* name;
+        DWORD flags;
+        D3DCOLOR colour;
+        float z;
+        bool coverFirst; // the picture grey at z 0.1 after a clear to green at 0.25
+        uint32_t corner, centre;
+    } frames[] = {
+        {"colour and depth", D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, blue, 1, false, red, blue},
+        {"new values", D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, green, 0.25f, false, green, green},
+        {"depth alone", D3DCLEAR_ZBUFFER, 0, 1, true, red, grey},
+        {"colour alone", D3DCLEAR_TARGET, blue, 1, false, blue, blue}, // depth 0.5 stays
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        if (f.coverFirst) {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, green, 0.25f, 0);
+            drawScreenRect(0, 0, float(w), float(h), grey, 0.1f);
+        }
+        device->Clear(0, nullptr, f.flags, f.colour, f.z, 0);
+        drawScreenRect(0, 0, 8, 6, red);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(windowPixel(device, x0 + 2, y0 + 2), f.corner);
+        EXPECT_EQ(windowPixel(device, x0 + 16, y0 + 10), f.centre);
+        for (UINT x : {0u, x0 - 1, x0 + w, SCREEN_WIDTH - 1})
+            for (UINT y : {0u, y0 - 1, y0 + h, SCREEN_HEIGHT - 1})
+                EXPECT_EQ(windowPixel(device, x, y), 0xff000000u) << x << " " << y;
+    }
+}
+
 TEST_F(DeviceTest, AFrameDrawnIntoTheWindowBeforeItChangedSizeIsPresentedAndTheNextOffScreen) {
     ASSERT_TRUE(drawsIntoWindow(device));
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff2040c0, 1, 0);

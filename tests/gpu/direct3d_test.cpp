@@ -1,5 +1,6 @@
 // The Direct3D object: adapter, display modes, format checks, capabilities
 // and device creation failures.
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -111,4 +112,16 @@ TEST_F(DeviceTest, TheReferenceDeviceRunsOnTheSoftwareRenderer) {
                 name.find("swrast") != std::string::npos)
         << name;
     EXPECT_EQ(gpu::rendererName(nullptr), "");
+}
+
+TEST(ProcessSettings, MesaDrawsWithAtMostTwoThreadsUnlessTheUserSaysHowMany) {
+    ::unsetenv("LP_NUM_THREADS");
+    gpu::chooseRenderThreads();
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    int chosen = std::atoi(std::getenv("LP_NUM_THREADS"));
+    EXPECT_TRUE(chosen == 1 || chosen == 2) << chosen;
+
+    ::setenv("LP_NUM_THREADS", "5", 1);
+    gpu::chooseRenderThreads();
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "5");
 }
