@@ -22,7 +22,7 @@ class Device;
 constexpr int STAGE_COUNT = 8;        // texture stages recorded
 constexpr int STAGE_STATE_COUNT = 32; // texture-stage state slots per stage
 static_assert(STAGE_STATE_COUNT == STAGE_STATES);
-constexpr int RENDER_STATE_COUNT = 256;
+constexpr int RENDER_STATE_COUNT = RENDER_STATES;
 constexpr int MAX_GL_LIGHTS = 8;
 constexpr UINT MAX_TEXTURE_SIZE = 4096;
 
@@ -295,6 +295,7 @@ class Device final : public IDirect3DDevice8 {
     // The waiting draw from a copy of its texture read (quad_copies.h); false
     // when it is to be drawn as it is.
     bool drawFromCopy();
+    bool drawsOpaque() const;
     void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
                     int units);
 

@@ -659,6 +659,13 @@ void Device::flushDraws() {
     pending_.draw();
 }
 
+// Nothing after stage 0 changes a pixel or reads what was there.
+bool Device::drawsOpaque() const {
+    const DWORD* r = applied_.render;
+    return !r[D3DRS_ALPHABLENDENABLE] && !r[D3DRS_ALPHATESTENABLE] && !r[D3DRS_FOGENABLE] &&
+           !r[D3DRS_SPECULARENABLE] && r[D3DRS_FILLMODE] == D3DFILL_SOLID;
+}
+
 bool Device::drawFromCopy() {
     VertexLayout layout = vertexLayout(pending_.fvf());
     auto* texture = static_cast<Texture*>(applied_.textures[0]);
@@ -677,7 +684,9 @@ bool Device::drawFromCopy() {
                     CENTRE_SHIFT,
                     {},
                     present_.drawsIntoWindow(),
-                    present_.targetHeight()};
+                    present_.targetHeight(),
+                    applied_.render,
+                    drawsOpaque()};
     present_.viewport(quad.viewport);
     if (!copies_.drawFromCopy(quad, pending_)) return false;
     ++stats_.copiedQuads;

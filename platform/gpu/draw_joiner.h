@@ -46,6 +46,8 @@ class DrawJoiner {
     UINT stride() const { return stride_; }
     UINT vertexCount() const { return vertexCount_; }
     const BYTE* vertices() const { return vertices_.data(); }
+    // Of triangles: their corners, three a triangle, when drawn by index.
+    const std::vector<uint32_t>& indices() const { return indices_; }
 
     // The GL draw of what waits, with its arrays bound; nothing waits after
     // it. The same draw may be made again until the next add.

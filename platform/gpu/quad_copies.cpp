@@ -49,7 +49,61 @@ bool QuadCopies::worthCopying(const ScreenQuad& quad) {
            width * height * MIN_PART_COVERED >= float(quad.viewport[2]) * float(quad.viewport[3]);
 }
 
-bool QuadCopies::matches(const Copy& copy, const ScreenQuad& quad) {
+// True when the quad's two triangles, neither culled, reach over every
+// pixel of the viewport: an upright rectangle over the picture split along a
+// diagonal.
+bool QuadCopies::coversPicture(const ScreenQuad& quad, const DrawJoiner& pending) {
+    const std::vector<uint32_t>& corners = pending.indices();
+    if (corners.size() != 6) return false;
+    float x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        const BYTE* v = quad.vertices + size_t(i) * quad.stride;
+        x[i] = readFloat(v);
+        y[i] = readFloat(v + 4);
+    }
+    float left = *std::min_element(x, x + 4), right = *std::max_element(x, x + 4);
+    float top = *std::min_element(y, y + 4), bottom = *std::max_element(y, y + 4);
+    if (left > 0 || top > 0 || right < float(quad.viewport[2]) || bottom < float(quad.viewport[3]))
+        return false;
+    int cornerOf[4]; // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    for (int i = 0; i < 4; ++i) {
+        if ((x[i] != left && x[i] != right) || (y[i] != top && y[i] != bottom)) return false;
+        cornerOf[i] = (x[i] == right) + 2 * (y[i] == bottom);
+    }
+    int seen = 0, shared = 0;
+    for (int t = 0; t < 2; ++t) {
+        const uint32_t* c = corners.data() + t * 3;
+        if (c[0] > 3 || c[1] > 3 || c[2] > 3) return false;
+        // Clockwise on the screen (y down) when positive.
+        float turn =
+            (x[c[1]] - x[c[0]]) * (y[c[2]] - y[c[0]]) - (y[c[1]] - y[c[0]]) * (x[c[2]] - x[c[0]]);
+        DWORD cull = quad.render[D3DRS_CULLMODE];
+        if (turn == 0 || (cull == D3DCULL_CW && turn > 0) || (cull == D3DCULL_CCW && turn < 0))
+            return false;
+        int mask = (1 << cornerOf[c[0]]) | (1 << cornerOf[c[1]]) | (1 << cornerOf[c[2]]);
+        shared = t ? seen & mask : 0;
+        seen |= mask;
+    }
+    // The triangles share a diagonal: the corners 0 and 3, or 1 and 2.
+    return seen == 0xf && (shared == 0b1001 || shared == 0b0110);
+}
+
+// The render states that can change the pixels of a screen quad drawn
+// without a depth test, fog or light: the blend factors only while blending.
+bool QuadCopies::sameDrawingStates(const DWORD* a, const DWORD* b) {
+    static constexpr D3DRENDERSTATETYPE STATES[] = {
+        D3DRS_ALPHABLENDENABLE, D3DRS_ALPHATESTENABLE, D3DRS_CULLMODE,
+        D3DRS_DITHERENABLE,     D3DRS_FILLMODE,        D3DRS_SHADEMODE,
+        D3DRS_LASTPIXEL,        D3DRS_SPECULARENABLE,  D3DRS_TEXTUREFACTOR};
+    for (D3DRENDERSTATETYPE state : STATES)
+        if (a[state] != b[state]) return false;
+    return !a[D3DRS_ALPHABLENDENABLE] ||
+           (a[D3DRS_SRCBLEND] == b[D3DRS_SRCBLEND] && a[D3DRS_DESTBLEND] == b[D3DRS_DESTBLEND]);
+}
+
+bool QuadCopies::matches(const Copy& copy, const ScreenQuad& quad, bool blits) {
+    if (copy.blits != blits || (blits && !sameDrawingStates(copy.render.data(), quad.render)))
+        return false;
     return copy.texture == quad.texture && copy.textureContents == quad.textureContents &&
            std::equal(copy.viewport, copy.viewport + 4, quad.viewport) &&
            copy.windowTarget == quad.windowTarget && copy.targetHeight == quad.targetHeight &&
@@ -60,8 +114,13 @@ bool QuadCopies::matches(const Copy& copy, const ScreenQuad& quad) {
 
 bool QuadCopies::drawFromCopy(const ScreenQuad& quad, DrawJoiner& pending) {
     if (!worthCopying(quad)) return false;
+    // Opaque and without a depth test, fog or light, a quad over the whole
+    // picture leaves a picture made of its own inputs alone.
+    const DWORD* r = quad.render;
+    bool blits = quad.windowTarget && quad.opaque && !r[D3DRS_ZENABLE] && !r[D3DRS_FOGENABLE] &&
+                 !r[D3DRS_LIGHTING] && coversPicture(quad, pending);
     auto found = std::find_if(copies_.begin(), copies_.end(),
-                              [&](const Copy& c) { return matches(c, quad); });
+                              [&](const Copy& c) { return matches(c, quad, blits); });
     if (found == copies_.end()) {
         // Seen once: copied if it comes again.
         if (copies_.size() == MAX_COPIES) return false;
@@ -73,12 +132,21 @@ bool QuadCopies::drawFromCopy(const ScreenQuad& quad, DrawJoiner& pending) {
         std::copy_n(quad.viewport, 4, copy.viewport);
         copy.windowTarget = quad.windowTarget;
         copy.targetHeight = quad.targetHeight;
+        copy.blits = blits;
+        if (blits) copy.render.assign(quad.render, quad.render + RENDER_STATES);
         place(copy);
         copy.drawn = true;
         copies_.push_back(std::move(copy));
         return false;
     }
     found->drawn = true;
+    if (found->blits) {
+        if (found->framebuffer)
+            blitCopy(*found, pending);
+        else
+            drawAndTake(*found, pending);
+        return true;
+    }
     if (!found->framebuffer && !make(*found, pending)) return false;
     drawCopy(*found, quad, pending);
     return true;
@@ -151,6 +219,44 @@ void QuadCopies::drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& 
     glClientActiveTexture(GL_TEXTURE0);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords_);
     pending.draw();
+}
+
+// The quad is drawn into the window as it is, and the picture it leaves
+// there is taken into the copy (of the picture's size, in the window's
+// blue-first byte order, its rows the other way round, so that the copies
+// both ways run row for row). When no copy can be made it is only drawn.
+void QuadCopies::drawAndTake(Copy& copy, DrawJoiner& pending) {
+    const GLint* v = copy.viewport;
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    copy.colour = newTargetTexture(GL_RGBA, GL_BGRA, v[2], v[3], GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    glGenFramebuffers(1, &copy.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.colour,
+                           0);
+    bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    pending.draw();
+    if (!complete) {
+        release(copy);
+        return;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
+    glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, v[3], v[2], 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+}
+
+// The picture taken goes back into the window in the quad's place.
+void QuadCopies::blitCopy(const Copy& copy, DrawJoiner& pending) {
+    const GLint* v = copy.viewport;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.framebuffer);
+    glBlitFramebuffer(0, v[3], v[2], 0, v[0], v[1], v[0] + v[2], v[1] + v[3], GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    pending.drop();
 }
 
 void QuadCopies::release(Copy& copy) {

@@ -3,7 +3,11 @@
 // software renderer's frame. The second time such a quad is drawn, the texture is
 // read once more, as the quad reads it, into a copy laid out as the draw
 // target; from then on the quad reads the copy pixel for pixel, unfiltered,
-// which gives the same picture to the bit. Only the files of platform/gpu include this.
+// which gives the same picture to the bit. An opaque quad over the whole
+// picture in the window leaves a picture of its own: the second time it is
+// drawn, that picture is taken into the copy, which from then on is copied
+// back into the window in its place, row by row. Only the files of
+// platform/gpu include this.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +19,9 @@
 
 namespace gpu {
 
-// Texture-stage states of a stage, as the device records them.
+// Texture-stage states of a stage, and render states, as the device records them.
 constexpr int STAGE_STATES = 32;
+constexpr int RENDER_STATES = 256;
 
 // One waiting draw of a single quad, as the device has applied it.
 struct ScreenQuad {
@@ -33,6 +38,10 @@ struct ScreenQuad {
     GLint viewport[4];
     bool windowTarget;
     int targetHeight;
+    const DWORD* render; // the render states
+    // Each pixel the quad covers takes the colour stage 0 gives it, whatever
+    // was there: no blending, tests, fog or specular light.
+    bool opaque;
 };
 
 class QuadCopies {
@@ -63,15 +72,24 @@ class QuadCopies {
         int width = 0, height = 0, left = 0, bottom = 0;
         GLuint colour = 0, framebuffer = 0; // none until drawn a second time
         bool drawn = false;                 // in the current frame
+        // An opaque quad over the whole picture drawn into the window: the
+        // copy holds the picture it left there, which goes back into the
+        // window as it is. Its render states must match too.
+        bool blits = false;
+        std::vector<DWORD> render;
     };
     static bool worthCopying(const ScreenQuad& quad);
-    static bool matches(const Copy& copy, const ScreenQuad& quad);
+    static bool coversPicture(const ScreenQuad& quad, const DrawJoiner& pending);
+    static bool sameDrawingStates(const DWORD* a, const DWORD* b);
+    static bool matches(const Copy& copy, const ScreenQuad& quad, bool blits);
     // Renders the texture as the quad reads it into the copy; false when the
     // copy cannot be made.
     static void place(Copy& copy);
     static bool make(Copy& copy, DrawJoiner& pending);
     static void release(Copy& copy);
     void drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& pending);
+    static void drawAndTake(Copy& copy, DrawJoiner& pending);
+    static void blitCopy(const Copy& copy, DrawJoiner& pending);
 
     std::vector<Copy> copies_;
     float texCoords_[8] = {};

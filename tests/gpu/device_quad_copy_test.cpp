@@ -143,3 +143,72 @@ TEST_F(QuadCopyTest, NewTexelsAQuadMovedOrColouredAreDrawnAsTheyAre) {
     // second frame; coloured, it is never copied.
     EXPECT_EQ(copiedQuads(device), before + 6);
 }
+
+// Copied, a blended quad over the whole picture still blends with what is
+// under it, as its own states say; a culled backdrop stays undrawn.
+TEST_F(QuadCopyTest, AQuadBlendedOverTheWholePictureBlendsWithWhatIsUnderItFrameByFrame) {
+    struct Frame {
+        bool markUnder;       // a red square drawn between the two
+        D3DBLEND topDest;     // how the top quad blends
+        D3DCULL backdropCull; // the backdrop is clockwise on the screen
+        D3DCOLOR clear = 0xff000000;
+    };
+    auto frameOf = [&](const Frame& f) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, f.clear, 1.0f, 0);
+        device->SetRenderState(D3DRS_ZENABLE, FALSE);
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        device->SetRenderState(D3DRS_CULLMODE, f.backdropCull);
+        device->SetTexture(0, backdrop);
+        drawScreenRect(0, 0, float(width), float(height), 0xffffffff);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        if (f.markUnder) {
+            device->SetTexture(0, nullptr);
+            drawScreenRect(2, 2, 6, 6, 0xffff0000);
+        }
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, f.topDest);
+        device->SetTexture(0, top);
+        drawScreenRect(0, 0, float(width), float(height), 0xffffffff);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        std::vector<uint32_t> picture = screen.backBuffer();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        return picture;
+    };
+    const Frame plain{false, D3DBLEND_INVSRCALPHA, D3DCULL_CCW};
+    std::vector<uint32_t> first = frameOf(plain);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(frameOf(plain), first);
+    uint64_t before = copiedQuads(device);
+    EXPECT_EQ(frameOf(plain), first);
+    EXPECT_EQ(copiedQuads(device), before + 2);
+
+    const size_t marked = 4 * size_t(width) + 4;
+    struct Case {
+        const char* name;
+        Frame frame;
+        size_t differsAt;
+    } cases[] = {
+        {"a square under the top quad", {true, D3DBLEND_INVSRCALPHA, D3DCULL_CCW}, marked},
+        {"the top quad blended otherwise", {false, D3DBLEND_ONE, D3DCULL_CCW}, marked},
+        {"the backdrop culled", {false, D3DBLEND_INVSRCALPHA, D3DCULL_CW}, marked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> changed = frameOf(c.frame);
+        EXPECT_NE(changed[c.differsAt], first[c.differsAt]);
+        EXPECT_EQ(frameOf(c.frame), changed);
+        EXPECT_EQ(frameOf(c.frame), changed);
+        EXPECT_EQ(frameOf(plain), first);
+    }
+    // Culled, the backdrop leaves the clear under the top quad, whatever its colour.
+    Frame culled{false, D3DBLEND_INVSRCALPHA, D3DCULL_CW};
+    std::vector<uint32_t> dark = frameOf(culled);
+    frameOf(culled);
+    frameOf(culled);
+    culled.clear = 0xff00ff00;
+    EXPECT_NE(frameOf(culled)[marked], dark[marked]);
+}
