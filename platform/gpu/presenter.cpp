@@ -100,6 +100,7 @@ bool Presenter::init(SDL_Window* window, int textureUnits, bool softwareRenderer
     window_ = window;
     textureUnits_ = textureUnits;
     keepsWindowBuffer_ = softwareRenderer;
+    cleared_.failed = !softwareRenderer; // a graphics card clears a part of the window as fast
     // GL sets the viewport to the window's size when a context is first made
     // current; SDL's offscreen driver keeps a window's buffers at that size
     // whatever size the window is given later.
@@ -437,7 +438,7 @@ void Presenter::bindTarget() {
 
 void Presenter::freeBackBuffer() {
     freeClearedPicture();
-    cleared_.failed = false;
+    cleared_.failed = !keepsWindowBuffer_;
     if (framebuffer_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &framebuffer_);

@@ -125,7 +125,8 @@ class Presenter {
     // one layout runs row by row at memory speed: the picture is cleared by
     // copying a buffer of its size (in the window's own formats) that holds
     // the cleared values, cleared itself only when they change. Made at the
-    // first such clear; `failed` once the window refused the copy.
+    // first such clear; `failed` once the window refused the copy, and on a
+    // graphics card, which needs none.
     struct ClearedPicture {
         GLuint framebuffer = 0, colour = 0, depth = 0;
         GLbitfield holds = 0; // the buffers that hold these values

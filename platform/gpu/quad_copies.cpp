@@ -117,8 +117,8 @@ bool QuadCopies::drawFromCopy(const ScreenQuad& quad, DrawJoiner& pending) {
     // Opaque and without a depth test, fog or light, a quad over the whole
     // picture leaves a picture made of its own inputs alone.
     const DWORD* r = quad.render;
-    bool blits = quad.windowTarget && quad.opaque && !r[D3DRS_ZENABLE] && !r[D3DRS_FOGENABLE] &&
-                 !r[D3DRS_LIGHTING] && coversPicture(quad, pending);
+    bool blits = quad.windowTarget && !windowRefusesCopies_ && quad.opaque && !r[D3DRS_ZENABLE] &&
+                 !r[D3DRS_FOGENABLE] && !r[D3DRS_LIGHTING] && coversPicture(quad, pending);
     auto found = std::find_if(copies_.begin(), copies_.end(),
                               [&](const Copy& c) { return matches(c, quad, blits); });
     if (found == copies_.end()) {
@@ -243,10 +243,18 @@ void QuadCopies::drawAndTake(Copy& copy, DrawJoiner& pending) {
         release(copy);
         return;
     }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
     glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, v[3], v[2], 0, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // A window that refuses the copy (one of several samples a pixel) keeps
+    // its quads drawn as they are.
+    if (glGetError() != GL_NO_ERROR) {
+        release(copy);
+        windowRefusesCopies_ = true;
+    }
 }
 
 // The picture taken goes back into the window in the quad's place.

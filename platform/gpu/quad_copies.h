@@ -88,10 +88,11 @@ class QuadCopies {
     static bool make(Copy& copy, DrawJoiner& pending);
     static void release(Copy& copy);
     void drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& pending);
-    static void drawAndTake(Copy& copy, DrawJoiner& pending);
+    void drawAndTake(Copy& copy, DrawJoiner& pending);
     static void blitCopy(const Copy& copy, DrawJoiner& pending);
 
     std::vector<Copy> copies_;
+    bool windowRefusesCopies_ = false;
     float texCoords_[8] = {};
 };
 
