@@ -11,7 +11,7 @@ namespace gpu {
 struct DrawStats {
     uint64_t glDraws = 0;      // GL draw calls: joined draws count once
     uint64_t stateApplied = 0; // groups of GL state and texture stages set
-    uint64_t copiedQuads = 0;  // quads drawn from a copy of their texture read
+    uint64_t copiedQuads = 0;  // quads drawn from a copy of their texture read or picture
 };
 
 // False when the device is not one of this platform's. Draws still waiting
