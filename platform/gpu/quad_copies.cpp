@@ -88,17 +88,13 @@ bool QuadCopies::coversPicture(const ScreenQuad& quad, const DrawJoiner& pending
     return seen == 0xf && (shared == 0b1001 || shared == 0b0110);
 }
 
-// The render states that can change the pixels of a screen quad drawn
-// without a depth test, fog or light: the blend factors only while blending.
+// The render states that can still change the pixels of an opaque screen
+// quad drawn without a depth test, fog or light.
 bool QuadCopies::sameDrawingStates(const DWORD* a, const DWORD* b) {
-    static constexpr D3DRENDERSTATETYPE STATES[] = {
-        D3DRS_ALPHABLENDENABLE, D3DRS_ALPHATESTENABLE, D3DRS_CULLMODE,
-        D3DRS_DITHERENABLE,     D3DRS_FILLMODE,        D3DRS_SHADEMODE,
-        D3DRS_LASTPIXEL,        D3DRS_SPECULARENABLE,  D3DRS_TEXTUREFACTOR};
-    for (D3DRENDERSTATETYPE state : STATES)
+    for (D3DRENDERSTATETYPE state :
+         {D3DRS_CULLMODE, D3DRS_DITHERENABLE, D3DRS_SHADEMODE, D3DRS_TEXTUREFACTOR})
         if (a[state] != b[state]) return false;
-    return !a[D3DRS_ALPHABLENDENABLE] ||
-           (a[D3DRS_SRCBLEND] == b[D3DRS_SRCBLEND] && a[D3DRS_DESTBLEND] == b[D3DRS_DESTBLEND]);
+    return true;
 }
 
 bool QuadCopies::matches(const Copy& copy, const ScreenQuad& quad, bool blits) {
