@@ -118,8 +118,9 @@ bool Device::initGl() {
     // Without its shader the device still presents, but the gamma ramp has
     // no effect: the caps say so, and so does a line on standard error.
     // A graphics card reads filtered textures at no cost to speak of.
-    copiesQuads_ = isSoftwareRenderer();
-    if (!present_.init(window_, textureUnits_, isSoftwareRenderer()))
+    bool software = isSoftwareRenderer();
+    copiesQuads_ = software;
+    if (!present_.init(window_, textureUnits_, software))
         std::fputs("The gamma ramp cannot be applied: its present shader did not build.\n", stderr);
     return true;
 }
@@ -301,14 +302,15 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (!mask) return D3D_OK;
     glClearColor(float((color >> 16) & 0xff) / 255, float((color >> 8) & 0xff) / 255,
                  float(color & 0xff) / 255, float(color >> 24) / 255);
-    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    float depth = std::clamp(z, 0.0f, 1.0f);
+    glClearDepth(depth);
     glClearStencil(GLint(stencil));
     glDepthMask(GL_TRUE); // clearing ignores the depth-write state
     if (mask & GL_COLOR_BUFFER_BIT) present_.pictureChanged();
     dirty_ |= kDirtyDepth;
     applied_.known &= ~kDirtyDepth;
     if (count == 0 || !rects) {
-        present_.clearPicture(mask, color, z, stencil);
+        present_.clearPicture(mask, color, depth, stencil);
         return D3D_OK;
     }
     glEnable(GL_SCISSOR_TEST);

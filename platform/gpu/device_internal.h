@@ -295,7 +295,6 @@ class Device final : public IDirect3DDevice8 {
     // The waiting draw from a copy of its texture read (quad_copies.h); false
     // when it is to be drawn as it is.
     bool drawFromCopy();
-    bool drawsOpaque() const;
     void bindArrays(const VertexLayout& layout, const BYTE* vertices, UINT stride, UINT count,
                     int units);
 

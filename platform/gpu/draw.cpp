@@ -659,13 +659,6 @@ void Device::flushDraws() {
     pending_.draw();
 }
 
-// Nothing after stage 0 changes a pixel or reads what was there.
-bool Device::drawsOpaque() const {
-    const DWORD* r = applied_.render;
-    return !r[D3DRS_ALPHABLENDENABLE] && !r[D3DRS_ALPHATESTENABLE] && !r[D3DRS_FOGENABLE] &&
-           !r[D3DRS_SPECULARENABLE] && r[D3DRS_FILLMODE] == D3DFILL_SOLID;
-}
-
 bool Device::drawFromCopy() {
     VertexLayout layout = vertexLayout(pending_.fvf());
     auto* texture = static_cast<Texture*>(applied_.textures[0]);
@@ -685,8 +678,7 @@ bool Device::drawFromCopy() {
                     {},
                     present_.drawsIntoWindow(),
                     present_.targetHeight(),
-                    applied_.render,
-                    drawsOpaque()};
+                    applied_.render};
     present_.viewport(quad.viewport);
     if (!copies_.drawFromCopy(quad, pending_)) return false;
     ++stats_.copiedQuads;

@@ -8,9 +8,11 @@
 #include <SDL_opengl.h>
 
 // A texture of one level to draw into, clamped at its edges and read with
-// `filter`; bound to the active unit.
+// `filter`. The active unit keeps the texture it had bound.
 inline GLuint newTargetTexture(GLint internalFormat, GLenum format, GLsizei width, GLsizei height,
                                GLint filter) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -21,5 +23,15 @@ inline GLuint newTargetTexture(GLint internalFormat, GLenum format, GLsizei widt
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     return texture;
+}
+
+// A framebuffer that draws into the texture `colour`, bound as `target`.
+inline GLuint newFramebuffer(GLuint colour, GLenum target = GL_FRAMEBUFFER) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(target, framebuffer);
+    glFramebufferTexture2D(target, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    return framebuffer;
 }

@@ -70,6 +70,20 @@ int depthBits(D3DFORMAT format) {
     return format == D3DFMT_D16 ? 16 : 24;
 }
 
+// A depth buffer of that storage (with its stencil, packed with it) drawn
+// into by the bound framebuffer.
+GLuint attachDepthBuffer(GLenum storage, GLsizei width, GLsizei height) {
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, storage, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              storage == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT
+                                                             : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, depth);
+    return depth;
+}
+
 // The refresh rate of the window's display; 0 when unknown.
 int refreshRate(SDL_Window* window) {
     SDL_DisplayMode m{};
@@ -329,22 +343,14 @@ bool Presenter::present(uint64_t draws) {
 bool Presenter::makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool depth) {
     while (glGetError() != GL_NO_ERROR) {
     }
-    GLuint framebuffer = 0, depthBuffer = 0;
+    GLuint depthBuffer = 0;
     GLuint colour = newTargetTexture(GL_RGB8, GL_RGB, GLsizei(width), GLsizei(height), GL_LINEAR);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    GLuint framebuffer = newFramebuffer(colour);
     if (depth) {
-        bool stencil = depthFormat == D3DFMT_D24S8;
-        GLenum storage = depthFormat == D3DFMT_D16 ? GL_DEPTH_COMPONENT16
-                         : stencil                 ? GL_DEPTH24_STENCIL8
-                                                   : GL_DEPTH_COMPONENT24;
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, storage, GLsizei(width), GLsizei(height));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
-                                  stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, depthBuffer);
+        GLenum storage = depthFormat == D3DFMT_D16     ? GL_DEPTH_COMPONENT16
+                         : depthFormat == D3DFMT_D24S8 ? GL_DEPTH24_STENCIL8
+                                                       : GL_DEPTH_COMPONENT24;
+        depthBuffer = attachDepthBuffer(storage, GLsizei(width), GLsizei(height));
     }
     bool complete = glGetError() == GL_NO_ERROR &&
                     glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -513,25 +519,14 @@ bool Presenter::copyClearedPicture(GLbitfield mask, D3DCOLOR colour, float depth
 // every pixel.
 bool Presenter::makeClearedPicture() {
     ClearedPicture& c = cleared_;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     c.colour = newTargetTexture(GL_RGBA, GL_BGRA, GLsizei(width_), GLsizei(height_), GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    glGenFramebuffers(1, &c.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.colour, 0);
+    c.framebuffer = newFramebuffer(c.colour);
     if (windowDepthBits_ > 0) {
-        bool stencil = windowStencilBits_ > 0;
-        GLenum storage = stencil                  ? GL_DEPTH24_STENCIL8
+        GLenum storage = windowStencilBits_ > 0   ? GL_DEPTH24_STENCIL8
                          : windowDepthBits_ == 16 ? GL_DEPTH_COMPONENT16
                          : windowDepthBits_ == 24 ? GL_DEPTH_COMPONENT24
                                                   : GL_DEPTH_COMPONENT32;
-        glGenRenderbuffers(1, &c.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, storage, GLsizei(width_), GLsizei(height_));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
-                                  stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, c.depth);
+        c.depth = attachDepthBuffer(storage, GLsizei(width_), GLsizei(height_));
     }
     c.holds = 0;
     c.failed = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;

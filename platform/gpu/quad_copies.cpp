@@ -49,6 +49,15 @@ bool QuadCopies::worthCopying(const ScreenQuad& quad) {
            width * height * MIN_PART_COVERED >= float(quad.viewport[2]) * float(quad.viewport[3]);
 }
 
+// Each pixel a quad covers takes the colour stage 0 gives it, whatever was
+// there: no blending, tests, fog or light. Over the whole picture, such a
+// quad leaves a picture made of its own inputs alone.
+bool QuadCopies::drawsOverWhatIsThere(const DWORD* r) {
+    return !r[D3DRS_ALPHABLENDENABLE] && !r[D3DRS_ALPHATESTENABLE] && !r[D3DRS_ZENABLE] &&
+           !r[D3DRS_FOGENABLE] && !r[D3DRS_LIGHTING] && !r[D3DRS_SPECULARENABLE] &&
+           r[D3DRS_FILLMODE] == D3DFILL_SOLID;
+}
+
 // True when the quad's two triangles, neither culled, reach over every
 // pixel of the viewport: an upright rectangle over the picture split along a
 // diagonal.
@@ -88,8 +97,8 @@ bool QuadCopies::coversPicture(const ScreenQuad& quad, const DrawJoiner& pending
     return seen == 0xf && (shared == 0b1001 || shared == 0b0110);
 }
 
-// The render states that can still change the pixels of an opaque screen
-// quad drawn without a depth test, fog or light.
+// The render states that can still change the pixels of a quad that draws
+// over what is there.
 bool QuadCopies::sameDrawingStates(const DWORD* a, const DWORD* b) {
     for (D3DRENDERSTATETYPE state :
          {D3DRS_CULLMODE, D3DRS_DITHERENABLE, D3DRS_SHADEMODE, D3DRS_TEXTUREFACTOR})
@@ -110,11 +119,8 @@ bool QuadCopies::matches(const Copy& copy, const ScreenQuad& quad, bool blits) {
 
 bool QuadCopies::drawFromCopy(const ScreenQuad& quad, DrawJoiner& pending) {
     if (!worthCopying(quad)) return false;
-    // Opaque and without a depth test, fog or light, a quad over the whole
-    // picture leaves a picture made of its own inputs alone.
-    const DWORD* r = quad.render;
-    bool blits = quad.windowTarget && !windowRefusesCopies_ && quad.opaque && !r[D3DRS_ZENABLE] &&
-                 !r[D3DRS_FOGENABLE] && !r[D3DRS_LIGHTING] && coversPicture(quad, pending);
+    bool blits = quad.windowTarget && !windowRefusesCopies_ && drawsOverWhatIsThere(quad.render) &&
+                 coversPicture(quad, pending);
     auto found = std::find_if(copies_.begin(), copies_.end(),
                               [&](const Copy& c) { return matches(c, quad, blits); });
     if (found == copies_.end()) {
@@ -163,16 +169,12 @@ void QuadCopies::place(Copy& copy) {
 // The quad drawn into the copy with its own texture read and nothing else:
 // no blending or tests, colour and alpha straight from the texture.
 bool QuadCopies::make(Copy& copy, DrawJoiner& pending) {
-    GLint target = 0, source = 0;
+    GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &source);
     copy.colour = newTargetTexture(GL_RGBA8, GL_BGRA, copy.width, copy.height, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, GLuint(source));
-    glGenFramebuffers(1, &copy.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.colour, 0);
+    copy.framebuffer = newFramebuffer(copy.colour);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         glViewport(copy.left, copy.bottom, copy.viewport[2], copy.viewport[3]);
@@ -223,15 +225,9 @@ void QuadCopies::drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& 
 // both ways run row for row). When no copy can be made it is only drawn.
 void QuadCopies::drawAndTake(Copy& copy, DrawJoiner& pending) {
     const GLint* v = copy.viewport;
-    GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     copy.colour = newTargetTexture(GL_RGBA, GL_BGRA, v[2], v[3], GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    glGenFramebuffers(1, &copy.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.colour,
-                           0);
+    copy.framebuffer = newFramebuffer(copy.colour, GL_DRAW_FRAMEBUFFER);
     bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     pending.draw();

@@ -39,9 +39,6 @@ struct ScreenQuad {
     bool windowTarget;
     int targetHeight;
     const DWORD* render; // the render states
-    // Each pixel the quad covers takes the colour stage 0 gives it, whatever
-    // was there: no blending, tests, fog or specular light.
-    bool opaque;
 };
 
 class QuadCopies {
@@ -79,6 +76,7 @@ class QuadCopies {
         std::vector<DWORD> render;
     };
     static bool worthCopying(const ScreenQuad& quad);
+    static bool drawsOverWhatIsThere(const DWORD* render);
     static bool coversPicture(const ScreenQuad& quad, const DrawJoiner& pending);
     static bool sameDrawingStates(const DWORD* a, const DWORD* b);
     static bool matches(const Copy& copy, const ScreenQuad& quad, bool blits);

@@ -31,16 +31,21 @@ struct FakeDisplay {
         }
         pacer.afterPresent();
     }
+
+    // Frames of `work` seconds until the pacer holds presents to `hertz`:
+    // the first present has nothing to be measured against.
+    void startPacing(int hertz, double work) {
+        pacer.setRefresh(hertz, true);
+        for (int i = 0; i <= gpu::FramePacer::FAST_PRESENTS; ++i)
+            frame(work);
+    }
 };
 
 } // namespace
 
 TEST(FramePacer, FastPresentsAreHeldToDeadlinesOneRefreshApartThatDoNotDrift) {
     FakeDisplay display;
-    display.pacer.setRefresh(60, true);
-    // The first present has nothing to be measured against.
-    for (int i = 0; i <= gpu::FramePacer::FAST_PRESENTS; ++i)
-        display.frame(0.002);
+    display.startPacing(60, 0.002);
     ASSERT_TRUE(display.pacer.pacing());
     display.presents.clear();
     for (int i = 0; i < 600; ++i)
@@ -53,9 +58,8 @@ TEST(FramePacer, FastPresentsAreHeldToDeadlinesOneRefreshApartThatDoNotDrift) {
 
 TEST(FramePacer, ALateFrameIsPresentedAtOnceAndNotFollowedByABurst) {
     FakeDisplay display;
-    display.pacer.setRefresh(50, true);
-    for (int i = 0; i < gpu::FramePacer::FAST_PRESENTS + 2; ++i)
-        display.frame(0.001);
+    display.startPacing(50, 0.001);
+    display.frame(0.001);
     ASSERT_TRUE(display.pacer.pacing());
     double before = display.presents.back();
     display.frame(0.045); // two refreshes and more
@@ -91,9 +95,7 @@ TEST(FramePacer, NothingWaitsWhereTheDriverHoldsPresentsOrNoneAreToBeHeld) {
 
 TEST(FramePacer, ANewRefreshMeasuresAfresh) {
     FakeDisplay display;
-    display.pacer.setRefresh(60, true);
-    for (int i = 0; i <= gpu::FramePacer::FAST_PRESENTS; ++i)
-        display.frame(0.001);
+    display.startPacing(60, 0.001);
     ASSERT_TRUE(display.pacer.pacing());
     display.pacer.setRefresh(60, true);
     EXPECT_FALSE(display.pacer.pacing());
