@@ -123,8 +123,7 @@ void BM_WorldUpdateWithActors(benchmark::State& state) {
         state.PauseTiming();
         topUpBullets();
         topUpEffects();
-        for (Timer& t : gameTimers)
-            t.tick(dt);
+        tickGameTimers(dt);
         state.ResumeTiming();
         world.update(dt);
     }

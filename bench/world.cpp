@@ -55,8 +55,7 @@ void BM_WorldUpdate(benchmark::State& state) {
     }
     bench.startLevel();
     for (auto _ : state) {
-        for (Timer& timer : gameTimers)
-            timer.tick(0.02f);
+        tickGameTimers(0.02f);
         world.update(0.02f);
         updateCamera(0.02f);
         world.timeLeft = 300;
@@ -91,8 +90,7 @@ void BM_PlayFrame800x600(benchmark::State& state) {
     }
     bench.startLevel();
     for (int i = 0; i < 50; ++i) { // a few frames of play: shots, effects, the camera in place
-        for (Timer& timer : gameTimers)
-            timer.tick(0.02f);
+        tickGameTimers(0.02f);
         world.update(0.02f);
         updateCamera(0.02f);
     }
