@@ -60,10 +60,6 @@ void setUserFileFolder(const std::string& folder) {
     heldFiles.clear();
 }
 
-const std::string& userFileFolder() {
-    return folderOfUserFiles;
-}
-
 void refuseUserFiles() {
     setUserFileFolder("");
     userFilesRefused = true;

@@ -7,7 +7,6 @@
 // Sets the folder of the user's files; "" (the default) keeps them in the
 // working folder, as tests want.
 void setUserFileFolder(const std::string& folder);
-const std::string& userFileFolder();
 // No folder of the user's is known: user files read as missing and cannot be
 // written (their paths are ""), until a folder is set.
 void refuseUserFiles();

@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/game_app.h"
+#include "base/app_context.h"
 #include "gfx/texture_cache.h"
 #include "tests/support/headless_device.h"
 #include "tools/image_writers/image_writers.h"
@@ -24,7 +24,7 @@ IDirect3DDevice8* device() {
     static IDirect3DDevice8* d = [] {
         static HeadlessDevice screen;
         if (!screen.open("fuzz", 64, 48)) std::abort();
-        gameApp.device = screen.device;
+        appContext().device = screen.device;
         return screen.device;
     }();
     return d;

@@ -85,6 +85,10 @@ constexpr int HERO_FACING_NEG_X = 96; // hero start: turned by 3 pi/2
 constexpr int HERO_FACING_NEG_Z = 97; // turned by pi
 constexpr int HERO_FACING_POS_X = 98; // turned by pi/2
 constexpr int HERO_FACING_POS_Z = 99; // not turned
+
+constexpr bool isHeroStart(int c) {
+    return c >= HERO_FACING_NEG_X && c <= HERO_FACING_POS_Z;
+}
 } // namespace code
 
 // ---- Placement records ("_1", "_2", "_bigblocks_1", "_mx" files) ------------

@@ -28,10 +28,6 @@ float heroStartTurn(int32_t code) {
     }
 }
 
-bool isHeroStart(int32_t c) {
-    return c >= code::HERO_FACING_NEG_X && c <= code::HERO_FACING_POS_Z;
-}
-
 } // namespace
 
 void armLevelTimers() {
@@ -55,7 +51,7 @@ void World::placeHero() {
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < columns; ++c) {
             const int32_t cellCode = cellCodes[r][c];
-            if (!isHeroStart(cellCode)) continue;
+            if (!code::isHeroStart(cellCode)) continue;
             hero->frame.position = cellToWorld(r, c);
             if (cellCode != code::HERO_FACING_POS_Z)
                 hero->frame.rotate(Vec3(0, 1, 0), heroStartTurn(cellCode));

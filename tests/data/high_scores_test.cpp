@@ -18,8 +18,7 @@ std::string storedTable() {
 
 // The table as the high-score screen walks it: "name score" per row.
 std::vector<std::string> shownRows() {
-    highScoreTable.clear();
-    highScoreTable.loadTable("table.dat");
+    loadHighScores(highScoreTable);
     std::vector<std::string> rows;
     for (auto it = highScoreTable.records.rbegin(); it != highScoreTable.records.rend(); ++it)
         rows.push_back(it->second.name + " " + std::to_string(it->first));

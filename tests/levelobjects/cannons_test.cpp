@@ -27,8 +27,7 @@ class CannonsTest : public LevelObjectTest {
             step();
             if (gun.timers.front().remaining > before) {
                 log.frames.push_back(i);
-                log.onFireTick.push_back(gameTimers[BLINK_TIMER].remaining ==
-                                         gameTimers[BLINK_TIMER].period);
+                log.onFireTick.push_back(reloadedThisFrame(BLINK_TIMER));
             }
         }
         return log;
@@ -55,7 +54,7 @@ TEST_F(CannonsTest, AFixedGunFiresDownItsCorridorOnTheSharedTicksAfterItsFirstSe
     }
     // Shots leave along -facing, from 6 units before the cannon and 6 up.
     gun.timers.front().set(0, 0);
-    while (gameTimers[BLINK_TIMER].remaining != gameTimers[BLINK_TIMER].period)
+    while (!reloadedThisFrame(BLINK_TIMER))
         tickGameTimers(DT);
     const size_t before = world.bullets.size();
     gun.update(DT);

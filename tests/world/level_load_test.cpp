@@ -254,8 +254,7 @@ TEST_F(LevelLoadTest, HostileTuningAndPlacementsKeepPlayOnTheGrid) {
     ASSERT_EQ(world.monsters.size(), 7u);
     const float extent = float(world.rows) * world.cellSize;
     for (int frame = 0; frame < 400; ++frame) {
-        for (Timer& t : gameTimers)
-            t.tick(0.02f);
+        tickGameTimers(0.02f);
         world.update(0.02f);
         for (const Monster* m : world.monsters) {
             ASSERT_TRUE(world.isInGrid(m->row, m->column)) << "frame " << frame;

@@ -304,10 +304,10 @@ void GlowEffect::createSprites() {
 void GlowEffect::update(float dt) {
     MeshObject::update(dt);
     endWhenEmpty(*this);
-    const Timer& drop = gameTimers[PARTICLE_TIMER];
+    const bool dropDue = reloadedThisFrame(PARTICLE_TIMER);
     for (int i = 0; i < 3; ++i) {
         frame.position += frame.forward * (20 * dt);
-        if (frame.position.y >= 60 || drop.remaining != drop.period) continue;
+        if (frame.position.y >= 60 || !dropDue) continue;
         float dz = (randomInt(0, 100) - 50) / 30.0f;
         float dx = (randomInt(0, 100) - 50) / 30.0f;
         auto glow = glowSprite(GLOW_IMAGES[randomInt(0, 4)], frame.position + Vec3(dx, 0, dz));

@@ -101,8 +101,7 @@ void Bullet::update(float dt) {
     }
     checkHits(dt);
     if (type == ENEMY_BULLET) {
-        const Timer& trail = gameTimers[PARTICLE_TIMER];
-        if (trail.remaining == trail.period) {
+        if (reloadedThisFrame(PARTICLE_TIMER)) {
             const Vec3 back = frame.forward * (frame.cruiseSpeed * dt);
             for (const Vec3& at : {frame.position - back, frame.position - back / 2}) {
                 BillboardDesc look = fadingLook("bullet_enemy", at, 0.6f, -175, 0.2f);

@@ -87,8 +87,7 @@ constexpr float SUNK_HEIGHT = -11;
 bool coversHeroStart(int32_t row, int32_t column) {
     constexpr int32_t steps[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& s : steps) {
-        const int32_t code = world.codeAt(row + s[0], column + s[1]);
-        if (code >= code::HERO_FACING_NEG_X && code <= code::HERO_FACING_POS_Z) return true;
+        if (code::isHeroStart(world.codeAt(row + s[0], column + s[1]))) return true;
     }
     return false;
 }

@@ -113,8 +113,7 @@ void ElectroBlock::checkHeroContact() {
 void ElectroBlock::spawnSparks(float dt) {
     // Only a post that carries a beam throws sparks, at both ends of its
     // beam, while the beam is on.
-    const Timer& tick = gameTimers[SPARK_TIMER];
-    if (isBeamOn() && tick.remaining == tick.period) {
+    if (isBeamOn() && reloadedThisFrame(SPARK_TIMER)) {
         const bool alongRows = cellCode != code::BARRIER_ALONG_ROW;
         const Vec3 inward = alongRows ? Vec3(4, 0, 0) : Vec3(0, 0, 4);
         overlaySprites.push_back(
