@@ -1,6 +1,6 @@
 // What the screens ask of the application, in one place. The application
-// points these at its own operations when it is built; an entry left empty
-// does nothing.
+// points these at its own operations when it is built (a test may put its
+// own); an entry left empty does nothing.
 #pragma once
 
 #include "platform/gpu/d3d8.h"

@@ -27,10 +27,6 @@ extern const Resolution RESOLUTIONS[4];
 // The resolution index of a stored width: 2, 3, 4 for 800, 1024, 1280, else 1.
 int32_t resolutionIndexOfWidth(int32_t width);
 
-// The device reset that "Save" runs for a new resolution (the application's
-// own); tests put theirs.
-extern HRESULT (*settingsDeviceReset)();
-
 void toggleMusic();
 void toggleSound();
 void onMusicVolumeSlider();

@@ -30,10 +30,6 @@ namespace {
 constexpr float KNOB_MIN_X = 570, KNOB_MAX_X = 805;
 constexpr float MUSIC_FACTOR = 0.01f, SOUND_FACTOR = 0.02f, BRIGHTNESS_FACTOR = 1.0f / 155.0f;
 
-HRESULT resetApplicationDevice() {
-    return appLink.reset();
-}
-
 void addYellowLabel(UiScreen& screen, const char* text, float x, float y, int32_t alignment) {
     screen.addLabel(text, x, y, 0.f, 30.f, 30.f, 255.f, 255.f, 0.f, 255.f, alignment, mainFont);
 }
@@ -102,14 +98,14 @@ void applyResolutionChoice() {
     const Resolution& wanted = RESOLUTIONS[resolutionChoice - 1];
     const Resolution& before = RESOLUTIONS[appliedResolution - 1];
     setBackBufferSize(wanted);
-    if (SUCCEEDED(settingsDeviceReset())) {
+    if (SUCCEEDED(appLink.reset())) {
         options.resolutionWidth = wanted.width;
         options.resolutionHeight = wanted.height;
         appliedResolution = resolutionChoice;
         return;
     }
     setBackBufferSize(before);
-    settingsDeviceReset();
+    appLink.reset();
     resolutionChoice = appliedResolution;
     showResolutionCaption();
     const std::string message = std::string("The screen could not be set to ") + wanted.caption +
@@ -118,8 +114,6 @@ void applyResolutionChoice() {
 }
 
 } // namespace
-
-HRESULT (*settingsDeviceReset)() = resetApplicationDevice;
 
 int32_t resolutionIndexOfWidth(int32_t width) {
     switch (width) {

@@ -66,7 +66,8 @@ class UiElement {
     UiElement& operator=(const UiElement&) = delete;
 
     // Replaces the three lists from the file in folder "int" and loads their
-    // images. A missing file ends the process (exit code 1, no message).
+    // images. A missing file ends the process (exit code 1, no message box;
+    // one line on standard error names the file).
     void loadInterface(const std::string& fileName, int32_t blendMode, int32_t kind,
                        int32_t mipFilter, int32_t minFilter, int32_t magFilter);
     void place(const UiPlacement& at);

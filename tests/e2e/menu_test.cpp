@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "data/high_scores.h"
-#include "data/user_files.h"
 #include "platform/os/keys.h"
 #include "screens/screens.h"
 #include "tests/support/game_session.h"
@@ -105,8 +104,7 @@ TEST_F(Menus, ANameTypedAtANormalPaceIsKeptWholeAndAQuickEnterStoresIt) {
     game.keyUp(os::VK_RETURN);
     ASSERT_TRUE(game.run(3));
     EXPECT_EQ(currentScreen, SCREEN_HIGH_SCORES);
-    highScoreTable.clear();
-    highScoreTable.loadTable(userFilePath("table.dat"));
+    loadHighScores(highScoreTable);
     ASSERT_FALSE(highScoreTable.records.empty());
     EXPECT_EQ(highScoreTable.records.rbegin()->second.name, "abcDefg");
 }

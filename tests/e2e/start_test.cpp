@@ -178,5 +178,5 @@ TEST(StartUp, AFullReloadStartsTheLevelsTallyAndClockAfresh) {
         EXPECT_EQ(kills, 0);
     EXPECT_EQ(world.timeLeft, 300) << "difficulty 4";
     EXPECT_EQ(menuActive, 1);
-    EXPECT_EQ(currentScreen, 1) << "the main menu";
+    EXPECT_EQ(currentScreen, SCREEN_MAIN_MENU);
 }

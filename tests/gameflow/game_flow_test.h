@@ -8,6 +8,7 @@
 
 #include "audio/music_player.h"
 #include "data/options.h"
+#include "screens/app_link.h"
 #include "screens/game_flow_screens.h"
 #include "tests/screens/screens_test.h"
 #include "world/game_flow.h"
@@ -45,7 +46,7 @@ class GameFlowTest : public ScreensTest {
     }
     void TearDown() override {
         gameFlow = GameFlow{};
-        settingsDeviceReset = savedReset_;
+        appLink.resetDevice = savedReset_;
         world.resetToStart();
         options = GameOptions{};
         ScreensTest::TearDown();
@@ -71,5 +72,5 @@ class GameFlowTest : public ScreensTest {
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
   private:
-    HRESULT (*savedReset_)() = settingsDeviceReset;
+    HRESULT (*savedReset_)() = appLink.resetDevice;
 };

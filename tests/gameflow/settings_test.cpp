@@ -3,9 +3,9 @@
 
 #include "audio/sound_bank.h"
 #include "tests/gameflow/game_flow_test.h"
-#include "tests/support/wave_files.h"
 #include "tests/support/app_context_guard.h"
 #include "tests/support/headless_device.h"
+#include "tests/support/wave_files.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class SettingsTest : public GameFlowTest {
     void SetUp() override {
         GameFlowTest::SetUp();
         resets = {};
-        settingsDeviceReset = fakeReset;
+        appLink.resetDevice = fakeReset;
         gameApp.presentParams.BackBufferWidth = 800;
         gameApp.presentParams.BackBufferHeight = 600;
     }

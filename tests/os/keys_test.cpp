@@ -93,10 +93,10 @@ TEST(PumpedKeys, ATapBetweenTwoPumpsReadsAsHeldUntilTheNextAndPressesComeInOrder
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
     pushKey(SDL_KEYUP, SDL_SCANCODE_RETURN);
     pump();
-    EXPECT_TRUE(os::isVirtualKeyHeld(13));
-    EXPECT_TRUE(os::isVirtualKeyHeld(13)) << "every read until the next pump";
+    EXPECT_TRUE(os::isVirtualKeyHeld(os::VK_RETURN));
+    EXPECT_TRUE(os::isVirtualKeyHeld(os::VK_RETURN)) << "every read until the next pump";
     pump();
-    EXPECT_FALSE(os::isVirtualKeyHeld(13));
+    EXPECT_FALSE(os::isVirtualKeyHeld(os::VK_RETURN));
 
     // b, Shift+c, the keyboard's own repeat of c, and a key the game never reads.
     pushKey(SDL_KEYDOWN, SDL_SCANCODE_B);
@@ -112,7 +112,7 @@ TEST(PumpedKeys, ATapBetweenTwoPumpsReadsAsHeldUntilTheNextAndPressesComeInOrder
     ASSERT_EQ(presses.size(), 3u) << "b, Shift, c";
     EXPECT_EQ(presses[0].virtualKey, 'B');
     EXPECT_FALSE(presses[0].shift);
-    EXPECT_EQ(presses[1].virtualKey, 16);
+    EXPECT_EQ(presses[1].virtualKey, os::VK_SHIFT);
     EXPECT_EQ(presses[2].virtualKey, 'C');
     EXPECT_TRUE(presses[2].shift);
     EXPECT_TRUE(os::takeKeyPresses().empty()) << "given out once";

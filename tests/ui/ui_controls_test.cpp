@@ -87,7 +87,7 @@ TEST_F(UiTest, TextBoxTypesEveryPressOnceInOrderAndKeepsItsLimit) {
     box.focused = 1;
     // A slow frame brings five presses: each types once, Backspace in its place.
     for (auto [key, shift] :
-         {std::pair{'A', false}, {'B', true}, {8, false}, {'1', true}, {'C', false}})
+         {std::pair{'A', false}, {'B', true}, {os::VK_BACK, false}, {'1', true}, {'C', false}})
         os::injectKeyPress(key, shift);
     box.update(0, 0, 0.3f, false);
     EXPECT_EQ(box.typedText, "a!c");
