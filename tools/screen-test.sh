@@ -5,6 +5,9 @@
 #
 #   bash tools/screen-test.sh [build folder]     (default: build)
 #
+# The virtual screen is 1920 x 1080 (SCREEN=WIDTHxHEIGHT another size); the
+# frames and cores are sampled over 4 seconds each (SAMPLE_SECONDS more).
+#
 # Screenshots go to <build>/screens/. Needs xvfb, xdotool and imagemagick
 # (tools/setup-debian.sh installs them). The time from start to the first menu
 # frame is measured in-process by build/bench/bench_app_start.
@@ -17,6 +20,8 @@ shots="$build/screens"
 for tool in Xvfb xdotool import identify compare; do
   command -v "$tool" >/dev/null || { echo "screen-test: $tool is missing (tools/setup-debian.sh)" >&2; exit 1; }
 done
+screen="${SCREEN:-1920x1080}"
+sample_seconds="${SAMPLE_SECONDS:-4}"
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
@@ -30,7 +35,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A free display number, told by the server itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "screen-test: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
@@ -146,9 +151,9 @@ echo "screen-test: window open $((($(date +%s%N) - start) / 1000000)) ms after s
 until=$(deadline 10)
 while :; do
   geometry=$(xdotool getwindowgeometry "$window" | awk '/Position/ { p = $2 } /Geometry/ { g = $2 } END { print p " " g }')
-  [ "$geometry" = "0,0 1024x768" ] && break
+  [ "$geometry" = "0,0 $screen" ] && break
   if past "$until"; then
-    echo "screen-test: the full-screen window stands at $geometry, not over the display (0,0 1024x768)" >&2
+    echo "screen-test: the full-screen window stands at $geometry, not over the display (0,0 $screen)" >&2
     exit 1
   fi
   sleep "$POLL"
@@ -193,7 +198,8 @@ done
 check_picture first-level
 changed=$(difference "$shots/main-menu.png" "$shots/first-level.png")
 echo "screen-test: first-level differs from main-menu in $changed % of the pixels"
-# The 800 x 600 picture covers 61 % of the 1024 x 768 screen, between black bars.
+# Where the picture lies on the screen: the box of what is not black.
+echo "screen-test: the picture covers $(convert "$shots/first-level.png" -fuzz 2% -format '%@' info:) of the $screen screen"
 if [ "$changed" -lt 30 ]; then
   echo "screen-test: first-level looks like the main menu, not a level" >&2
   exit 1
@@ -207,7 +213,7 @@ frame_rate() {
   lines=$(wc -l <"$work/game.log")
   before=$(awk '{ print $14 + $15 }' "/proc/$game_pid/stat")
   start=$(date +%s%N)
-  sleep 4
+  sleep "$sample_seconds"
   after=$(awk '{ print $14 + $15 }' "/proc/$game_pid/stat")
   end=$(date +%s%N)
   fps=$(tail -n +"$((lines + 1))" "$work/game.log" | sed -n 's/^frames: \([0-9.]*\) fps.*/\1/p' |

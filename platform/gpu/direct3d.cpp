@@ -193,9 +193,12 @@ class Direct3D final : public IDirect3D8 {
         return type == D3DDEVTYPE_HAL || type == D3DDEVTYPE_REF;
     }
 
-    // Full screen is the desktop-sized window with the back buffer scaled
-    // into it, so every common size up to the desktop's is offered, each in
-    // a 16-bit and a 32-bit format.
+    // Full screen is the desktop-sized window with the back buffer scaled to
+    // fill it, so any size can be shown: the four classic sizes from
+    // 640 x 480 to 1280 x 1024 are offered on every desktop (a larger one is
+    // shown scaled down), the other common sizes up to the desktop's, the
+    // desktop's own and the display's modes, each in a 16-bit and a 32-bit
+    // format.
     void listModes() {
         SDL_DisplayMode desk{};
         if (SDL_GetDesktopDisplayMode(0, &desk) != 0 || desk.w <= 0 || desk.h <= 0) {
@@ -205,11 +208,13 @@ class Direct3D final : public IDirect3D8 {
         UINT refresh = desk.refresh_rate > 0 ? static_cast<UINT>(desk.refresh_rate) : 60;
         desktop_ = {static_cast<UINT>(desk.w), static_cast<UINT>(desk.h), refresh, D3DFMT_X8R8G8B8};
 
-        static const UINT common[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},
-                                         {1280, 720},  {1280, 960},  {1280, 1024}, {1366, 768},
+        static const UINT classic[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+        static const UINT common[][2] = {{1152, 864},  {1280, 720},  {1280, 960},  {1366, 768},
                                          {1600, 900},  {1600, 1200}, {1920, 1080}, {1920, 1200},
                                          {2560, 1440}, {3840, 2160}};
         std::vector<std::pair<UINT, UINT>> sizes;
+        for (const auto& s : classic)
+            sizes.push_back({s[0], s[1]});
         for (const auto& s : common)
             if (s[0] <= desktop_.Width && s[1] <= desktop_.Height) sizes.push_back({s[0], s[1]});
         sizes.push_back({desktop_.Width, desktop_.Height});

@@ -7,6 +7,9 @@
 #endif
 #include <SDL_opengl.h>
 
+// The back buffer's colour, when it is a texture: no destination alpha.
+constexpr GLint BACK_BUFFER_FORMAT = GL_RGB8;
+
 // A texture of one level to draw into, clamped at its edges and read with
 // `filter`. The active unit keeps the texture it had bound.
 inline GLuint newTargetTexture(GLint internalFormat, GLenum format, GLsizei width, GLsizei height,

@@ -1,7 +1,7 @@
-// The back buffer and its target, and Present: the back buffer goes into the middle of the window
-// at its own size (scaled down, keeping its shape, into a smaller window), and every colour goes
-// through the gamma ramp on the way. Drawn straight into the window, the picture is already there
-// and only the ramp is applied.
+// The back buffer and its target, and Present: the back buffer fills the window as a full-screen
+// mode fills a display, scaled (up or down) to the largest size of its own shape, in the middle
+// between black bars, and every colour goes through the gamma ramp on the way. Where it fits at its
+// own size it is drawn straight into the window, and only the ramp is applied there.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -114,6 +114,7 @@ bool Presenter::init(SDL_Window* window, int textureUnits, bool softwareRenderer
     window_ = window;
     textureUnits_ = textureUnits;
     keepsWindowBuffer_ = softwareRenderer;
+    scalesOnCpu_ = softwareRenderer;
     cleared_.failed = !softwareRenderer; // a graphics card clears a part of the window as fast
     // GL sets the viewport to the window's size when a context is first made
     // current; SDL's offscreen driver keeps a window's buffers at that size
@@ -166,6 +167,7 @@ void Presenter::free() {
     if (gammaTexture_) glDeleteTextures(1, &gammaTexture_);
     program_ = gammaTexture_ = 0;
     freeBackBuffer();
+    freeScaledPicture();
 }
 
 void Presenter::setGammaRamp(const D3DGAMMARAMP& ramp) {
@@ -174,23 +176,26 @@ void Presenter::setGammaRamp(const D3DGAMMARAMP& ramp) {
     classifyGammaRamp();
 }
 
-// The ramp as bytes, each entry rounded to the nearest 8-bit step.
 void Presenter::uploadGammaRamp() {
     uint8_t table[256 * 3];
-    for (int i = 0; i < 256; ++i) {
-        table[i * 3] = uint8_t(rampByte(gamma_.red[i]));
-        table[i * 3 + 1] = uint8_t(rampByte(gamma_.green[i]));
-        table[i * 3 + 2] = uint8_t(rampByte(gamma_.blue[i]));
-    }
+    for (int i = 0; i < 256; ++i)
+        for (int channel = 0; channel < 3; ++channel)
+            table[i * 3 + channel] = rampTable_[channel][i];
     glBindTexture(GL_TEXTURE_1D, gammaTexture_);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, table);
     gammaDirty_ = false;
 }
 
-// The ramp as one factor for every channel value, when it is one (the game's
+// The ramp as bytes, each entry rounded to the nearest 8-bit step, and as
+// one factor for every channel value, when it is one (the game's
 // brightness): the three channels alike and every 8-bit entry within a step
 // of the factor times its index, the factor read from the top entry.
 void Presenter::classifyGammaRamp() {
+    for (int i = 0; i < 256; ++i) {
+        rampTable_[0][i] = uint8_t(rampByte(gamma_.red[i]));
+        rampTable_[1][i] = uint8_t(rampByte(gamma_.green[i]));
+        rampTable_[2][i] = uint8_t(rampByte(gamma_.blue[i]));
+    }
     gammaIdentity_ = true;
     for (int i = 0; i < 256; ++i) {
         WORD w = WORD(i * 257);
@@ -282,9 +287,9 @@ void Presenter::swapWindow() {
 // ramp (or without the ramp's shader) it is only swapped, a ramp that is one
 // factor is blended onto it, any other ramp reads a copy of it. Otherwise
 // the back buffer (or a copy of what was drawn into the window before it
-// changed size) is copied into the middle of the window, scaled down when
-// the window is smaller, with the identity ramp, and drawn through the ramp
-// with any other.
+// changed size) is put into its place in the window: scaled by the CPU on a
+// software renderer, else copied (filtered when scaled) with the identity
+// ramp and drawn through the ramp with any other.
 bool Presenter::present(uint64_t draws) {
     int ww = 0, wh = 0;
     drawableSize(ww, wh);
@@ -311,26 +316,27 @@ bool Presenter::present(uint64_t draws) {
     if (direct_) copyWindowToBackBuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, ww, wh);
-    bool oneToOne = ww == int(width_) && wh == int(height_);
-    if (!oneToOne) {
+    Place at = placeIn(ww, wh);
+    bool fills = at.x == 0 && at.y == 0 && at.width == ww && at.height == wh;
+    // A window whose buffer outlives the swap keeps its bars black.
+    if (!fills && !(keepsWindowBuffer_ && barsShown_ == at)) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (ww > 0 && wh > 0 && width_ > 0 && height_ > 0) {
-        // At its own size, or the largest picture of its shape that fits.
-        float scale = std::min({1.0f, float(ww) / float(width_), float(wh) / float(height_)});
-        int dw = std::max(1, int(std::lround(float(width_) * scale)));
-        int dh = std::max(1, int(std::lround(float(height_) * scale)));
-        int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
-        bool sameSize = dw == int(width_) && dh == int(height_);
-        if (ramp) {
-            glViewport(dx, dy, dw, dh);
-            drawThroughRamp(sameSize);
-        } else {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-            glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), dx, dy, dx + dw, dy + dh,
-                              GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    barsShown_ = keepsWindowBuffer_ ? at : Place{};
+    if (at.width > 0 && at.height > 0) {
+        bool sameSize = at.width == int(width_) && at.height == int(height_);
+        if (sameSize || !scaleOnCpu(at, ramp)) {
+            if (ramp) {
+                glViewport(at.x, at.y, at.width, at.height);
+                drawThroughRamp(sameSize);
+            } else {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+                glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), at.x, at.y, at.x + at.width,
+                                  at.y + at.height, GL_COLOR_BUFFER_BIT,
+                                  sameSize ? GL_NEAREST : GL_LINEAR);
+            }
         }
     }
 
@@ -340,11 +346,88 @@ bool Presenter::present(uint64_t draws) {
     return true;
 }
 
+// The largest picture of the back buffer's shape that fits the window, in
+// its middle (GL's rows, from the bottom).
+Presenter::Place Presenter::placeIn(int windowWidth, int windowHeight) const {
+    if (windowWidth <= 0 || windowHeight <= 0 || width_ == 0 || height_ == 0) return {};
+    double scale =
+        std::min(double(windowWidth) / double(width_), double(windowHeight) / double(height_));
+    Place at;
+    at.width = std::clamp(int(std::lround(double(width_) * scale)), 1, windowWidth);
+    at.height = std::clamp(int(std::lround(double(height_) * scale)), 1, windowHeight);
+    at.x = (windowWidth - at.width) / 2;
+    at.y = (windowHeight - at.height) / 2;
+    return at;
+}
+
+// On a software renderer: the back buffer is read, put through the ramp,
+// scaled by the CPU and copied into the window, its rows the window's way
+// round so that the copy runs row for row. False when the window refuses
+// the copy (from then on the renderer scales).
+bool Presenter::scaleOnCpu(const Place& at, bool ramp) {
+    if (!scalesOnCpu_) return false;
+    uint32_t* source = scaler_.source(int(width_), int(height_));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 source);
+    if (ramp) {
+        const size_t count = size_t(width_) * height_;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t c = source[i];
+            source[i] = uint32_t(rampTable_[0][c >> 16 & 0xff]) << 16 |
+                        uint32_t(rampTable_[1][c >> 8 & 0xff]) << 8 | rampTable_[2][c & 0xff];
+        }
+    }
+    const uint32_t* scaled = scaler_.scale(at.width, at.height);
+    if (!scaled || !makeScaledPicture(at.width, at.height)) return false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scaled_.colour);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, at.width, at.height, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, scaled);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, at.height, at.width, 0, at.x, at.y, at.x + at.width, at.y + at.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (glGetError() == GL_NO_ERROR) return true;
+    scalesOnCpu_ = false;
+    freeScaledPicture();
+    return false;
+}
+
+// The texture the scaled picture is copied in from, in the window's
+// blue-first byte order.
+bool Presenter::makeScaledPicture(int width, int height) {
+    if (scaled_.framebuffer && scaled_.width == width && scaled_.height == height) return true;
+    freeScaledPicture();
+    scaled_.colour = newTargetTexture(GL_RGBA, GL_BGRA, width, height, GL_NEAREST);
+    scaled_.framebuffer = newFramebuffer(scaled_.colour, GL_READ_FRAMEBUFFER);
+    scaled_.width = width;
+    scaled_.height = height;
+    bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (!complete) {
+        scalesOnCpu_ = false;
+        freeScaledPicture();
+    }
+    return complete;
+}
+
+void Presenter::freeScaledPicture() {
+    if (scaled_.framebuffer) glDeleteFramebuffers(1, &scaled_.framebuffer);
+    if (scaled_.colour) glDeleteTextures(1, &scaled_.colour);
+    scaled_ = ScaledPicture{};
+}
+
 bool Presenter::makeBackBuffer(UINT width, UINT height, D3DFORMAT depthFormat, bool depth) {
     while (glGetError() != GL_NO_ERROR) {
     }
     GLuint depthBuffer = 0;
-    GLuint colour = newTargetTexture(GL_RGB8, GL_RGB, GLsizei(width), GLsizei(height), GL_LINEAR);
+    GLuint colour =
+        newTargetTexture(BACK_BUFFER_FORMAT, GL_RGB, GLsizei(width), GLsizei(height), GL_LINEAR);
     GLuint framebuffer = newFramebuffer(colour);
     if (depth) {
         GLenum storage = depthFormat == D3DFMT_D16     ? GL_DEPTH_COMPONENT16
@@ -400,16 +483,18 @@ bool Presenter::windowHasBuffersFor(D3DFORMAT depthFormat, bool depth) {
            stencil >= stencilNeeded;
 }
 
-// The window is the target while it is at least of the back buffer's size:
-// the picture is drawn at its own size in the middle of it, between black
-// bars. The bars are cleared when the layout changes; software rasterisers
-// keep the window's back buffer across a swap, others may not, and clear
-// them after every swap.
+// The window is the target while the picture fills it at its own size: as
+// large as the window, or as wide or as high with black bars on the two
+// other sides. The bars are cleared when the layout changes; software
+// rasterisers keep the window's back buffer across a swap, others may not,
+// and clear them after every swap.
 void Presenter::chooseTarget() {
     int w = 0, h = 0;
     drawableSize(w, h);
     bool wasDirect = direct_;
-    direct_ = windowFits_ && w >= int(width_) && h >= int(height_);
+    Place at = placeIn(w, h);
+    direct_ = windowFits_ && at.width == int(width_) && at.height == int(height_);
+    if (direct_) barsShown_ = Place{};
     int x = direct_ ? (w - int(width_)) / 2 : 0, y = direct_ ? (h - int(height_)) / 2 : 0;
     bool moved =
         !wasDirect || w != windowWidth_ || h != windowHeight_ || x != originX_ || y != originY_;

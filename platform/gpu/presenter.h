@@ -1,7 +1,7 @@
 // The device's back buffer and how it reaches the window: the draw target
-// (the window itself, or a framebuffer of the device's own), the letterbox,
-// the gamma ramp and the pacing of presents to the display's refresh. Only
-// the files of platform/gpu include this.
+// (the window itself, or a framebuffer of the device's own), the picture's
+// place in the window, the gamma ramp and the pacing of presents to the
+// display's refresh. Only the files of platform/gpu include this.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include "platform/gpu/d3d8.h"
 #include "platform/gpu/frame_pacer.h"
 #include "platform/gpu/gl.h"
+#include "platform/gpu/picture_scaler.h"
 
 namespace gpu {
 
@@ -69,6 +70,15 @@ class Presenter {
     bool readWindow(std::vector<uint32_t>& argb, UINT& width, UINT& height);
 
   private:
+    // A rectangle of the window, GL's way (rows from the bottom).
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Place&) const = default;
+    };
+    Place placeIn(int windowWidth, int windowHeight) const;
+    bool scaleOnCpu(const Place& at, bool ramp);
+    bool makeScaledPicture(int width, int height);
+    void freeScaledPicture();
     bool windowHasBuffersFor(D3DFORMAT depthFormat, bool depth);
     void freeBackBuffer();
     bool copyClearedPicture(GLbitfield mask, D3DCOLOR colour, float depth, DWORD stencil);
@@ -93,12 +103,12 @@ class Presenter {
     GLuint framebuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0;
     UINT width_ = 0, height_ = 0;
 
-    // The draw target. While the window's drawable is at least of the back
-    // buffer's size and its own buffers are of the back buffer's kind
-    // (windowFits_), the frames are drawn straight into the window
-    // (direct_), in its middle when it is larger, and Present has little or
-    // nothing to copy; otherwise they are drawn into framebuffer_ and
-    // Present copies it into the window. The target is chosen when the back
+    // The draw target. While the picture fills the window's drawable at its
+    // own size (as wide or as high as it, and no larger) and the window's
+    // own buffers are of the back buffer's kind (windowFits_), the frames
+    // are drawn straight into the window (direct_), in its middle, and
+    // Present has little or nothing to copy; otherwise they are drawn into
+    // framebuffer_ and Present scales it into the window. The target is chosen when the back
     // buffer is made and again after each Present, so a frame is never split
     // between the two. Drawn into the window, the back buffer after a
     // Present holds what the window system leaves there (Mesa: the picture
@@ -137,12 +147,25 @@ class Presenter {
     } cleared_;
     GLint windowDepthBits_ = 0, windowStencilBits_ = 0;
 
+    // Scaled on a software renderer, the picture is scaled by the CPU and
+    // copied into the window from scaled_ (scalesOnCpu_ until the window
+    // refuses the copy). With a window that keeps its buffer, barsShown_ is
+    // the place whose bars are black there already.
+    bool scalesOnCpu_ = false;
+    PictureScaler scaler_;
+    struct ScaledPicture {
+        GLuint framebuffer = 0, colour = 0;
+        int width = 0, height = 0;
+    } scaled_;
+    Place barsShown_;
+
     FramePacer pacer_;
     GLuint program_ = 0, gammaTexture_ = 0;
     bool gammaDirty_ = true;
     D3DGAMMARAMP gamma_{};
-    bool gammaIdentity_ = true; // both made from gamma_ by classifyGammaRamp
-    float gammaFactor_ = 1;     // the ramp's one factor; below 0 when it has none
+    uint8_t rampTable_[3][256] = {}; // red, green, blue entries as bytes
+    bool gammaIdentity_ = true;      // these three made from gamma_ by classifyGammaRamp
+    float gammaFactor_ = 1;          // the ramp's one factor; below 0 when it has none
 };
 
 } // namespace gpu

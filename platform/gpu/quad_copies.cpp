@@ -119,7 +119,7 @@ bool QuadCopies::matches(const Copy& copy, const ScreenQuad& quad, bool blits) {
 
 bool QuadCopies::drawFromCopy(const ScreenQuad& quad, DrawJoiner& pending) {
     if (!worthCopying(quad)) return false;
-    bool blits = quad.windowTarget && !windowRefusesCopies_ && drawsOverWhatIsThere(quad.render) &&
+    bool blits = !refusesCopies_[quad.windowTarget] && drawsOverWhatIsThere(quad.render) &&
                  coversPicture(quad, pending);
     auto found = std::find_if(copies_.begin(), copies_.end(),
                               [&](const Copy& c) { return matches(c, quad, blits); });
@@ -219,17 +219,22 @@ void QuadCopies::drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& 
     pending.draw();
 }
 
-// The quad is drawn into the window as it is, and the picture it leaves
-// there is taken into the copy (of the picture's size, in the window's
-// blue-first byte order, its rows the other way round, so that the copies
-// both ways run row for row). When no copy can be made it is only drawn.
+// The quad is drawn into its target as it is, and the picture it leaves
+// there is taken into the copy, of the picture's size and in the target's
+// own layout, so that the copies both ways run row for row: for the window
+// in its blue-first byte order with its rows the other way round, for the
+// back buffer in its format. When no copy can be made it is only drawn.
 void QuadCopies::drawAndTake(Copy& copy, DrawJoiner& pending) {
     const GLint* v = copy.viewport;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glActiveTexture(GL_TEXTURE0);
-    copy.colour = newTargetTexture(GL_RGBA, GL_BGRA, v[2], v[3], GL_NEAREST);
+    copy.colour = copy.windowTarget
+                      ? newTargetTexture(GL_RGBA, GL_BGRA, v[2], v[3], GL_NEAREST)
+                      : newTargetTexture(BACK_BUFFER_FORMAT, GL_RGB, v[2], v[3], GL_NEAREST);
     copy.framebuffer = newFramebuffer(copy.colour, GL_DRAW_FRAMEBUFFER);
     bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
     pending.draw();
     if (!complete) {
         release(copy);
@@ -237,25 +242,30 @@ void QuadCopies::drawAndTake(Copy& copy, DrawJoiner& pending) {
     }
     while (glGetError() != GL_NO_ERROR) {
     }
+    GLint top = copy.windowTarget ? v[3] : 0, bottom = copy.windowTarget ? 0 : v[3];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(target));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
-    glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, v[3], v[2], 0, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // A window that refuses the copy (one of several samples a pixel) keeps
+    glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, top, v[2], bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+    // A target that refuses the copy (one of several samples a pixel) keeps
     // its quads drawn as they are.
     if (glGetError() != GL_NO_ERROR) {
         release(copy);
-        windowRefusesCopies_ = true;
+        refusesCopies_[copy.windowTarget] = true;
     }
 }
 
-// The picture taken goes back into the window in the quad's place.
+// The picture taken goes back into the target in the quad's place.
 void QuadCopies::blitCopy(const Copy& copy, DrawJoiner& pending) {
     const GLint* v = copy.viewport;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    GLint top = copy.windowTarget ? v[3] : 0, bottom = copy.windowTarget ? 0 : v[3];
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.framebuffer);
-    glBlitFramebuffer(0, v[3], v[2], 0, v[0], v[1], v[0] + v[2], v[1] + v[3], GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, top, v[2], bottom, v[0], v[1], v[0] + v[2], v[1] + v[3],
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(target));
     pending.drop();
 }
 

@@ -4,9 +4,9 @@
 // read once more, as the quad reads it, into a copy laid out as the draw
 // target; from then on the quad reads the copy pixel for pixel, unfiltered,
 // which gives the same picture to the bit. An opaque quad over the whole
-// picture in the window leaves a picture of its own: the second time it is
-// drawn, that picture is taken into the copy, which from then on is copied
-// back into the window in its place, row by row. Only the files of
+// picture leaves a picture of its own: the second time it is drawn, that
+// picture is taken into the copy, which from then on is copied back into the
+// draw target in its place, row by row. Only the files of
 // platform/gpu include this.
 #pragma once
 
@@ -69,9 +69,9 @@ class QuadCopies {
         int width = 0, height = 0, left = 0, bottom = 0;
         GLuint colour = 0, framebuffer = 0; // none until drawn a second time
         bool drawn = false;                 // in the current frame
-        // An opaque quad over the whole picture drawn into the window: the
-        // copy holds the picture it left there, which goes back into the
-        // window as it is. Its render states must match too.
+        // An opaque quad over the whole picture: the copy holds the picture
+        // it left in its target, which goes back there as it is. Its render
+        // states must match too.
         bool blits = false;
         std::vector<DWORD> render;
     };
@@ -90,7 +90,7 @@ class QuadCopies {
     static void blitCopy(const Copy& copy, DrawJoiner& pending);
 
     std::vector<Copy> copies_;
-    bool windowRefusesCopies_ = false;
+    bool refusesCopies_[2] = {}; // a framebuffer target, the window
     float texCoords_[8] = {};
 };
 

@@ -81,13 +81,15 @@ TEST_F(QuadCopyTest, AQuadDrawnFromItsCopyGivesThePictureItGaveBefore) {
 }
 
 TEST_F(QuadCopyTest, LetterboxedOrDrawnIntoABackBufferOfItsOwnAQuadFromItsCopyKeepsEveryBit) {
-    // Smaller than the window, the back buffer is drawn into the window's
-    // middle (here at odd places); larger, into a framebuffer of the
-    // device's own, whose rows run the other way from the window's.
+    // As high as the window and narrower, the back buffer is drawn into the
+    // window's middle (here at an odd place); of another shape, larger or
+    // smaller, into a framebuffer of the device's own, whose rows run the
+    // other way from the window's.
     struct Case {
         UINT width, height;
         bool intoWindow;
-    } cases[] = {{30, 21, true}, {SCREEN_WIDTH * 2, SCREEN_HEIGHT * 2, false}};
+    } cases[] = {
+        {30, SCREEN_HEIGHT, true}, {30, 21, false}, {SCREEN_WIDTH * 2, SCREEN_HEIGHT * 2, false}};
     for (const Case& c : cases) {
         D3DPRESENT_PARAMETERS p = windowedParams(c.width, c.height);
         ASSERT_EQ(device->Reset(&p), D3D_OK);

@@ -237,9 +237,9 @@ TEST_F(DeviceTest, TheDeviceDrawsIntoAWindowAtLeastOfItsSizeWhoseBuffersAreThose
     }
 }
 
-// A back buffer smaller than the window is drawn into the middle of it at its
-// own size, between black bars, and brightened there alone; the back buffer
-// reads back as the picture without the bars.
+// A back buffer as high as the window and narrower is drawn into the middle
+// of it at its own size, between black bars, and brightened there alone; the
+// back buffer reads back as the picture without the bars.
 TEST_F(DeviceTest, ALetterboxedFrameIsDrawnIntoTheMiddleOfTheWindowBetweenBlackBars) {
     auto brightness = [](int i) { return WORD(i * 160); };
     auto redHalved = [](int i) { return WORD(i * 128); };
@@ -252,7 +252,7 @@ TEST_F(DeviceTest, ALetterboxedFrameIsDrawnIntoTheMiddleOfTheWindowBetweenBlackB
         {"brightness", brightness, brightness, 0xff9f9f00, 0xff009f9f},
         {"a table", redHalved, [](int i) { return WORD(i * 257); }, 0xff80ff00, 0xff00ffff},
     };
-    const UINT w = 32, h = 24, x0 = (SCREEN_WIDTH - w) / 2, y0 = (SCREEN_HEIGHT - h) / 2;
+    const UINT w = 32, h = SCREEN_HEIGHT, x0 = (SCREEN_WIDTH - w) / 2, y0 = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         D3DPRESENT_PARAMETERS p = windowedParams(w, h);
@@ -284,8 +284,80 @@ TEST_F(DeviceTest, ALetterboxedFrameIsDrawnIntoTheMiddleOfTheWindowBetweenBlackB
         EXPECT_COLOUR(windowPixel(device, x0 + 16, y0 + h - 1), c.bottomShown);
         EXPECT_EQ(windowPixel(device, x0 + 2, y0 + 2) & 0xff00ffff, 0xff000000u) << "red";
         for (UINT x : {0u, x0 - 1, x0 + w, SCREEN_WIDTH - 1})
-            for (UINT y : {0u, y0 - 1, y0 + h, SCREEN_HEIGHT - 1})
+            for (UINT y : {0u, h / 2, h - 1})
                 EXPECT_EQ(windowPixel(device, x, y), 0xff000000u) << x << " " << y;
+    }
+    D3DGAMMARAMP identity;
+    for (int i = 0; i < 256; ++i)
+        identity.red[i] = identity.green[i] = identity.blue[i] = WORD(i * 257);
+    device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &identity);
+}
+
+// A back buffer of another size fills the window as a full-screen mode fills
+// a display: scaled up or down to the largest picture of its shape that fits,
+// in the middle between black bars, through the ramp; the back buffer still
+// reads back at its own size.
+TEST_F(DeviceTest, APictureOfAnotherSizeIsScaledToTheLargestOfItsShapeThatFits) {
+    struct Case {
+        UINT width, height;
+        int x, y, shownWidth, shownHeight; // the picture's place in the window, y down
+        WORD rampStep;                     // entry i of the ramp is i times this
+    } cases[] = {
+        {16, 12, 0, 0, 64, 48, 257},   // the window's shape, four times as large
+        {16, 24, 16, 0, 32, 48, 257},  // twice as large, bars left and right
+        {128, 48, 0, 12, 64, 24, 257}, // half as large, bars above and below
+        {16, 24, 16, 0, 32, 48, 160},  // through a brightness ramp
+    };
+    const D3DCOLOR quarters[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffff00};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        D3DPRESENT_PARAMETERS p = windowedParams(c.width, c.height);
+        ASSERT_EQ(device->Reset(&p), D3D_OK);
+        EXPECT_FALSE(drawsIntoWindow(device));
+        D3DGAMMARAMP ramp;
+        for (int i = 0; i < 256; ++i)
+            ramp.red[i] = ramp.green[i] = ramp.blue[i] = WORD(i * c.rampStep);
+        device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
+        long hw = long(c.width) / 2, hh = long(c.height) / 2;
+        for (int q = 0; q < 4; ++q) {
+            D3DRECT r{q % 2 * hw, q / 2 * hh, q % 2 * hw + hw, q / 2 * hh + hh};
+            device->Clear(1, &r, D3DCLEAR_TARGET, quarters[q], 1, 0);
+        }
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+        uint8_t full = uint8_t((255u * c.rampStep * 255 + 32767) / 65535);
+        for (int q = 0; q < 4; ++q) {
+            uint32_t expected = 0xff000000u;
+            for (int shift : {16, 8, 0})
+                if (quarters[q] >> shift & 0xff) expected |= uint32_t(full) << shift;
+            // The middle of each quarter, away from where it blends with the next.
+            UINT x = UINT(c.x + c.shownWidth * (q % 2 * 2 + 1) / 4);
+            UINT y = UINT(c.y + c.shownHeight * (q / 2 * 2 + 1) / 4);
+            EXPECT_EQ(windowPixel(device, x, y), expected) << "quarter " << q;
+        }
+        std::vector<uint32_t> shown = windowPixels(device);
+        ASSERT_EQ(shown.size(), size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+        int bars = 0, black = 0;
+        for (int y = 0; y < int(SCREEN_HEIGHT); ++y)
+            for (int x = 0; x < int(SCREEN_WIDTH); ++x) {
+                bool inside =
+                    x >= c.x && x < c.x + c.shownWidth && y >= c.y && y < c.y + c.shownHeight;
+                uint32_t pixel = shown[size_t(y) * SCREEN_WIDTH + size_t(x)];
+                bars += !inside;
+                black += !inside && pixel == 0xff000000u;
+                if (inside) {
+                    EXPECT_NE(pixel, 0xff000000u) << x << " " << y;
+                }
+            }
+        EXPECT_EQ(black, bars);
+
+        std::vector<uint32_t> back;
+        UINT bw = 0, bh = 0;
+        ASSERT_TRUE(gpu::readBackBuffer(device, back, bw, bh));
+        EXPECT_EQ(bw, c.width);
+        EXPECT_EQ(bh, c.height);
+        EXPECT_EQ(back[0], quarters[0]);
+        EXPECT_EQ(back[size_t(bh) * bw - 1], quarters[3]);
     }
     D3DGAMMARAMP identity;
     for (int i = 0; i < 256; ++i)
@@ -297,7 +369,7 @@ TEST_F(DeviceTest, ALetterboxedFrameIsDrawnIntoTheMiddleOfTheWindowBetweenBlackB
 // only those, to its values, and never the bars: a depth test against the
 // cleared depth decides what a red rectangle at z 0.5 in the corner leaves.
 TEST_F(DeviceTest, EveryClearOfALetterboxedPictureSetsWhatItNamesAndLeavesTheBars) {
-    const UINT w = 32, h = 24, x0 = (SCREEN_WIDTH - w) / 2, y0 = (SCREEN_HEIGHT - h) / 2;
+    const UINT w = 32, h = SCREEN_HEIGHT, x0 = (SCREEN_WIDTH - w) / 2, y0 = 0;
     D3DPRESENT_PARAMETERS p = windowedParams(w, h);
     ASSERT_EQ(device->Reset(&p), D3D_OK);
     ASSERT_TRUE(drawsIntoWindow(device));
@@ -330,7 +402,7 @@ TEST_F(DeviceTest, EveryClearOfALetterboxedPictureSetsWhatItNamesAndLeavesTheBar
         EXPECT_EQ(windowPixel(device, x0 + 2, y0 + 2), f.corner);
         EXPECT_EQ(windowPixel(device, x0 + 16, y0 + 10), f.centre);
         for (UINT x : {0u, x0 - 1, x0 + w, SCREEN_WIDTH - 1})
-            for (UINT y : {0u, y0 - 1, y0 + h, SCREEN_HEIGHT - 1})
+            for (UINT y : {0u, h / 2, h - 1})
                 EXPECT_EQ(windowPixel(device, x, y), 0xff000000u) << x << " " << y;
     }
 }

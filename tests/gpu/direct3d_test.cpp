@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/gpu/process_settings.h"
 #include "platform/gpu/read_back.h"
@@ -26,10 +27,12 @@ TEST_F(DeviceTest, TheAdapterListsEachModeOnceIn16And32BitFormats) {
         ASSERT_EQ(d3d->EnumAdapterModes(0, i, &m), D3D_OK);
         EXPECT_TRUE(m.Format == D3DFMT_R5G6B5 || m.Format == D3DFMT_X8R8G8B8) << m.Format;
         EXPECT_TRUE(seen.insert({m.Width, m.Height, m.Format}).second);
-        EXPECT_LE(m.Width, desktop.Width);
     }
+    // The classic sizes whatever the desktop's (shown scaled to fit it), and
+    // the desktop's own.
     for (DWORD format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
-        EXPECT_TRUE(seen.count({640, 480, format}));
+        for (auto [w, h] : {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}, {1280u, 1024u}})
+            EXPECT_TRUE(seen.count({w, h, format})) << w << " x " << h;
         EXPECT_TRUE(seen.count({desktop.Width, desktop.Height, format}));
     }
     D3DDISPLAYMODE m;
