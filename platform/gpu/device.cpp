@@ -77,7 +77,16 @@ Device* Device::create(D3DDEVTYPE type, HWND window, D3DPRESENT_PARAMETERS* para
         return nullptr;
     }
     SDL_AddEventWatch(watchEvents, device);
+    window->showAgain = showAgain;
+    window->showAgainContext = device;
     return device;
+}
+
+// The window was uncovered: its last picture, between frames.
+void Device::showAgain(void* self) {
+    Device* device = static_cast<Device*>(self);
+    device->makeCurrent();
+    if (device->present_.showAgain(device->stats_.glDraws)) device->forgetAppliedState();
 }
 
 bool Device::initGl() {
@@ -131,6 +140,7 @@ void Device::makeCurrent() {
 
 Device::~Device() {
     SDL_DelEventWatch(watchEvents, this);
+    if (hwnd_ && hwnd_->showAgainContext == this) hwnd_->showAgain = nullptr;
     if (context_) {
         makeCurrent();
         pending_.drop();

@@ -265,6 +265,7 @@ class Device final : public IDirect3DDevice8 {
     bool initGl();
     HRESULT adoptParams(D3DPRESENT_PARAMETERS* params);
     static int watchEvents(void* self, SDL_Event* event);
+    static void showAgain(void* self);
 
     // Drawing (draw.cpp).
     HRESULT draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* vertices, UINT stride,

@@ -282,6 +282,12 @@ void Presenter::swapWindow() {
     pacer_.afterPresent();
 }
 
+bool Presenter::showAgain(uint64_t draws) {
+    if (!presentedWhole_ || draws != presentedDraws_ || (direct_ && !keepsWindowBuffer_))
+        return false;
+    return present(draws);
+}
+
 // The cheapest way for the case. Drawn into a window still of the size it
 // had when the frame began, the picture is already there: with the identity
 // ramp (or without the ramp's shader) it is only swapped, a ramp that is one
@@ -291,6 +297,8 @@ void Presenter::swapWindow() {
 // software renderer, else copied (filtered when scaled) with the identity
 // ramp and drawn through the ramp with any other.
 bool Presenter::present(uint64_t draws) {
+    presentedWhole_ = true;
+    presentedDraws_ = draws;
     int ww = 0, wh = 0;
     drawableSize(ww, wh);
     bool ramp = program_ && !gammaIdentity_;
@@ -547,6 +555,7 @@ void Presenter::adopt(D3DFORMAT depthFormat, bool depth, bool vsync) {
     // they can.
     pacer_.setRefresh(refreshRate(window_), vsync && os::hasDisplay());
     direct_ = false; // the window starts black too, as the new back buffer did
+    presentedWhole_ = false;
     chooseTarget();
     if (direct_ && depth) glClear(GL_DEPTH_BUFFER_BIT);
     windowRamped_ = false;

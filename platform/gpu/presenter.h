@@ -54,11 +54,18 @@ class Presenter {
     // (y down) of the picture as the target's scissor.
     void scissorPicture(long x1, long y1, long x2, long y2);
     // The picture was cleared or drawn on since the last Present.
-    void pictureChanged() { windowRamped_ = false; }
+    void pictureChanged() {
+        windowRamped_ = false;
+        presentedWhole_ = false;
+    }
 
     // Presents the picture; `draws` is the count of GL draws so far. True
     // when it changed GL state that draws rely on.
     bool present(uint64_t draws);
+    // The last picture presented again, when it is still whole: nothing
+    // cleared or drawn since, and drawn into the window only where the swap
+    // leaves it there. True when it changed GL state that draws rely on.
+    bool showAgain(uint64_t draws);
 
     void setGammaRamp(const D3DGAMMARAMP& ramp);
     const D3DGAMMARAMP& gammaRamp() const { return gamma_; }
@@ -129,6 +136,9 @@ class Presenter {
     // Present again shows it as it is.
     bool windowRamped_ = false;
     uint64_t rampedDraws_ = 0;
+    // The last Present's picture is still whole, at presentedDraws_ GL draws.
+    bool presentedWhole_ = false;
+    uint64_t presentedDraws_ = 0;
 
     // Letterboxed in the window, a scissored clear costs a software renderer
     // a pass over every pixel of the picture, where a copy between buffers of

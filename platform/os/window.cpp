@@ -1,10 +1,17 @@
 #include "platform/os/window.h"
 
+#include <algorithm>
+
 #include "platform/os/keys_internal.h"
 #include "platform/os/mouse_internal.h"
 #include "platform/os/window_internal.h"
 
 namespace os {
+
+namespace {
+// The windows made, for their pictures to be shown again when uncovered.
+std::vector<Window*> windows;
+} // namespace
 
 static bool ensureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -42,6 +49,7 @@ HWND createWindow(const char* title, int width, int height, bool fullScreen) {
     if (!sdl) return nullptr;
     Window* window = new Window;
     window->sdl = sdl;
+    windows.push_back(window);
     setFullScreen(window, fullScreen);
     return window;
 }
@@ -50,6 +58,7 @@ void destroyWindow(HWND window) {
     if (!window) return;
     mouseWindowDestroyed(window);
     releaseAllKeys();
+    std::erase(windows, window);
     SDL_DestroyWindow(window->sdl);
     delete window;
 }
@@ -125,13 +134,22 @@ bool pumpMessages(std::vector<Message>& out) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     bool any = false;
     keysNewPump();
+    std::vector<Uint32> uncovered;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         any = true;
         keySawEvent(e);
         mouseSawEvent(e);
         translate(e, out);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            uncovered.push_back(e.window.windowID);
     }
+    // Once each, whether or not the game is running frames (it may be
+    // paused, or not have the focus).
+    for (Window* w : windows)
+        if (w->showAgain && std::find(uncovered.begin(), uncovered.end(),
+                                      SDL_GetWindowID(w->sdl)) != uncovered.end())
+            w->showAgain(w->showAgainContext);
     return any;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/gpu/device_internal.h"
 #include "platform/gpu/read_back.h"
+#include "platform/os/window.h"
 #include "platform/os/window_internal.h"
 #include "tests/gpu/device_fixture.h"
 
@@ -363,6 +364,46 @@ TEST_F(DeviceTest, APictureOfAnotherSizeIsScaledToTheLargestOfItsShapeThatFits) 
     for (int i = 0; i < 256; ++i)
         identity.red[i] = identity.green[i] = identity.blue[i] = WORD(i * 257);
     device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &identity);
+}
+
+// An uncovered window shows its last picture again between frames, without a
+// frame drawn, but never a frame that was begun and not presented.
+TEST_F(DeviceTest, AnUncoveredWindowShowsTheLastPictureAgain) {
+    D3DPRESENT_PARAMETERS p = windowedParams(16, 12); // scaled into the window
+    ASSERT_EQ(device->Reset(&p), D3D_OK);
+    // Another window's picture over it.
+    auto damage = [&] {
+        GLint target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    };
+    auto uncover = [&] {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        e.window.windowID = SDL_GetWindowID(window->sdl);
+        SDL_PushEvent(&e);
+        std::vector<os::Message> messages;
+        os::pumpMessages(messages);
+    };
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff2040c0, 1, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    damage();
+    ASSERT_EQ(windowPixel(device, 30, 20), 0xffff00ffu);
+    uncover();
+    EXPECT_EQ(windowPixel(device, 30, 20), 0xff2040c0u);
+
+    // A frame begun: the window keeps what it shows until that frame is presented.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff00ff00, 1, 0);
+    damage();
+    uncover();
+    EXPECT_EQ(windowPixel(device, 30, 20), 0xffff00ffu);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(windowPixel(device, 30, 20), 0xff00ff00u);
 }
 
 // Each whole Clear of a letterboxed picture sets the buffers it names, and
