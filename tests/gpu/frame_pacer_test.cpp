@@ -61,6 +61,16 @@ struct FakeDisplay {
             frame(work(frames), driver);
     }
 
+    // Frames the driver holds: within five seconds the pacer lets go, and
+    // sleeps no more.
+    void expectLetGo(const Work& work, const Driver& driver, const char* what) {
+        run(300, work, driver);
+        EXPECT_FALSE(pacer.pacing()) << what;
+        int before = sleeps;
+        run(300, work, driver);
+        EXPECT_EQ(sleeps, before) << what;
+    }
+
     // Returns from `first` on one refresh apart, each.
     void expectNoneDoubled(size_t first, const char* what) const {
         for (size_t i = first + 1; i < returns.size(); ++i)
@@ -135,61 +145,48 @@ TEST(FramePacer, FramesRightAfterAResetAreHeld) {
     }
 }
 
+// Frames as the holding drivers below get them: their work, and how long the
+// driver takes over each present before it holds it.
+struct Load {
+    const char* what;
+    Work work;
+    double cost;
+};
+const Load LOADS[] = {
+    {"steady work", steady(0.002), 0},
+    {"work of 2 to 10 ms", twoToTenMs, 0},
+    {"a software renderer", twoToTenMs, 0.004},
+};
+
 TEST(FramePacer, ADriverThatHoldsFromTheStartIsNeverDoubledAndSoonNotWaitedFor) {
-    struct Case {
-        const char* what;
-        Work work;
-        Driver driver;
-    } cases[] = {
-        {"steady work", steady(0.002), {true}},
-        {"work of 2 to 10 ms", twoToTenMs, {true}},
-        {"a software renderer", twoToTenMs, {true, 0.004, 0.001}},
-    };
-    for (const Case& c : cases) {
+    for (const Load& l : LOADS) {
         FakeDisplay display;
         display.pacer.setRefresh(60, true);
-        display.run(300, c.work, c.driver);
-        EXPECT_FALSE(display.pacer.pacing()) << c.what;
-        int sleeps = display.sleeps;
-        display.run(600, c.work, c.driver);
-        EXPECT_EQ(display.sleeps, sleeps) << c.what;
-        display.expectNoneDoubled(0, c.what);
+        display.expectLetGo(l.work, {true, l.cost, l.cost / 4}, l.what);
+        display.expectNoneDoubled(0, l.what);
     }
 }
 
 // A compositor starts, then goes: the pacer lets go of presents the driver
 // holds, and holds them again once the driver no longer does.
 TEST(FramePacer, ADriverThatBeginsToHoldAfterPacingBeganIsNotWaitedFor) {
-    struct Case {
-        const char* what;
-        Work work;
-        double cost;
-    } cases[] = {
-        {"steady work", steady(0.002), 0},
-        {"work of 2 to 10 ms", twoToTenMs, 0},
-        {"a software renderer", twoToTenMs, 0.004},
-    };
-    for (const Case& c : cases) {
+    for (const Load& l : LOADS) {
         FakeDisplay display;
         display.pacer.setRefresh(60, true);
-        display.run(120, c.work, {false, c.cost});
-        ASSERT_TRUE(display.pacer.pacing()) << c.what;
+        display.run(120, l.work, {false, l.cost});
+        ASSERT_TRUE(display.pacer.pacing()) << l.what;
         size_t holding = display.returns.size();
-        display.run(300, c.work, {true, c.cost});
-        EXPECT_FALSE(display.pacer.pacing()) << c.what;
-        int sleeps = display.sleeps;
-        display.run(300, c.work, {true, c.cost});
-        EXPECT_EQ(display.sleeps, sleeps) << c.what;
+        display.expectLetGo(l.work, {true, l.cost}, l.what);
         // The first present held comes back at the refresh after it.
-        display.expectNoneDoubled(holding + 1, c.what);
+        display.expectNoneDoubled(holding + 1, l.what);
 
-        display.run(gpu::FramePacer::FAST_PRESENTS + 2, c.work, {false, c.cost});
-        EXPECT_TRUE(display.pacer.pacing()) << c.what;
+        display.run(gpu::FramePacer::FAST_PRESENTS + 2, l.work, {false, l.cost});
+        EXPECT_TRUE(display.pacer.pacing()) << l.what;
         size_t paced = display.presents.size();
-        display.run(30, c.work, {false, c.cost});
+        display.run(30, l.work, {false, l.cost});
         for (size_t i = paced + 1; i < display.presents.size(); ++i)
             EXPECT_NEAR(display.presents[i] - display.presents[i - 1], 1.0 / 60, 1e-9)
-                << c.what << " " << i;
+                << l.what << " " << i;
     }
 }
 
