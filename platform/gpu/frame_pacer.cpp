@@ -1,6 +1,7 @@
 #include "platform/gpu/frame_pacer.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace gpu {
@@ -31,29 +32,70 @@ void FramePacer::setRefresh(int hertz, bool on) {
     pacing_ = false;
     lastReturn_ = -1;
     fastPresents_ = 0;
+    if (on) startPacing();
+}
+
+void FramePacer::startPacing() {
+    pacing_ = true;
+    deadline_ = -1;
+    lastInside_ = -1;
+    heldPresents_ = heldProbes_ = 0;
+    toProbe_ = PROBE_PRESENTS;
 }
 
 void FramePacer::beforePresent() {
     if (!pacing_) return;
     double now = clock_();
-    if (now < deadline_) {
-        sleepUntil_(deadline_);
+    skipped_ = 0;
+    if (toProbe_ > 0) --toProbe_;
+    if (deadline_ < 0 || now >= deadline_) {
+        deadline_ = now + interval_;
+    } else if (toProbe_ == 0 && deadline_ - now >= interval_ / 4) {
+        // A probe goes out at once; the deadlines stay where they were.
+        skipped_ = deadline_ - now;
+        toProbe_ = PROBE_PRESENTS;
         deadline_ += interval_;
     } else {
-        deadline_ = now + interval_;
+        sleepUntil_(deadline_);
+        deadline_ += interval_;
     }
+    sent_ = clock_();
+    slept_ = sent_ - now;
 }
 
 void FramePacer::afterPresent() {
-    if (!on_ || pacing_) return;
+    if (!on_) return;
     double now = clock_();
-    if (lastReturn_ >= 0 && now - lastReturn_ < 0.75 * interval_)
+    if (pacing_)
+        measureHeld(now);
+    else
+        measureFast(now);
+    lastReturn_ = now;
+}
+
+// A probe that a driver held spent the sleep it skipped inside the present,
+// on top of what the present before took there.
+void FramePacer::measureHeld(double now) {
+    double inside = now - sent_;
+    if (skipped_ > 0 && lastInside_ >= 0)
+        heldProbes_ = inside - lastInside_ > skipped_ / 2 ? heldProbes_ + 1 : 0;
+    lastInside_ = inside;
+    bool held = lastReturn_ >= 0 && slept_ < interval_ / 32 &&
+                std::abs(now - lastReturn_ - interval_) < interval_ / 16;
+    heldPresents_ = held ? heldPresents_ + 1 : 0;
+    if (heldPresents_ >= HELD_PRESENTS || heldProbes_ >= HELD_PROBES) {
+        pacing_ = false;
+        fastPresents_ = 0;
+    }
+}
+
+void FramePacer::measureFast(double now) {
+    if (lastReturn_ >= 0 && now - lastReturn_ < interval_ * 15 / 16)
         ++fastPresents_;
     else
         fastPresents_ = 0;
-    lastReturn_ = now;
     if (fastPresents_ >= FAST_PRESENTS) {
-        pacing_ = true;
+        startPacing();
         deadline_ = now + interval_;
     }
 }

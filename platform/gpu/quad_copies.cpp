@@ -183,7 +183,18 @@ bool QuadCopies::make(Copy& copy, DrawJoiner& pending) {
             glDisable(test);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        // The texture's colour and alpha as a stage reads them (an alpha
+        // texture's colour reads black), where GL_REPLACE would take the
+        // vertex colour for what the texture lacks.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        for (GLenum function : {GL_COMBINE_RGB, GL_COMBINE_ALPHA})
+            glTexEnvi(GL_TEXTURE_ENV, function, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 1);
+        glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         if (copy.windowTarget) {

@@ -47,19 +47,16 @@ void DeviceTest::fillTexture(IDirect3DTexture8* texture, const std::function<uin
     for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
         D3DSURFACE_DESC desc;
         texture->GetLevelDesc(level, &desc);
-        bool wide = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8;
         D3DLOCKED_RECT locked;
         texture->LockRect(level, &locked, nullptr, 0);
+        size_t bytes = size_t(locked.Pitch) / desc.Width;
         for (UINT y = 0; y < desc.Height; ++y) {
             auto* row = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
             for (UINT x = 0; x < desc.Width; ++x) {
                 uint32_t t = texel();
-                if (wide) {
-                    std::memcpy(row + x * 4, &t, 4);
-                } else {
-                    uint16_t narrow = uint16_t(t);
-                    std::memcpy(row + x * 2, &narrow, 2);
-                }
+                // Its low bytes, lowest first, as texels lie in memory.
+                uint8_t low[4] = {uint8_t(t), uint8_t(t >> 8), uint8_t(t >> 16), uint8_t(t >> 24)};
+                std::memcpy(row + x * bytes, low, bytes);
             }
         }
         texture->UnlockRect(level);

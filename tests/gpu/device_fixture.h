@@ -32,7 +32,7 @@ class DeviceTest : public ::testing::Test {
     // A texture of one level filled with one ARGB colour.
     static IDirect3DTexture8* solidTexture(D3DFORMAT format, uint32_t texel, UINT levels = 1);
     // Writes every texel of every level, row by row, with what texel() answers
-    // (the low 16 bits for 16-bit formats).
+    // (its low bytes for formats of fewer than 32 bits).
     static void fillTexture(IDirect3DTexture8* texture, const std::function<uint32_t()>& texel);
 
     // The shared window and device, and its parts by their short names.

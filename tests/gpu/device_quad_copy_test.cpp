@@ -11,9 +11,10 @@ namespace {
 
 // A texture of noise with a full mip chain (each level its own noise), larger
 // than the screen, so that a quad over the screen reads between two levels.
-IDirect3DTexture8* noiseTexture(IDirect3DDevice8* device, uint32_t seed) {
+IDirect3DTexture8* noiseTexture(IDirect3DDevice8* device, uint32_t seed,
+                                D3DFORMAT format = D3DFMT_A8R8G8B8) {
     IDirect3DTexture8* texture = nullptr;
-    if (device->CreateTexture(80, 60, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture) != D3D_OK)
+    if (device->CreateTexture(80, 60, 0, 0, format, D3DPOOL_MANAGED, &texture) != D3D_OK)
         return nullptr;
     DeviceTest::fillTexture(texture, [&seed] { return seed = seed * 1664525u + 1013904223u; });
     return texture;
@@ -78,6 +79,24 @@ TEST_F(QuadCopyTest, AQuadDrawnFromItsCopyGivesThePictureItGaveBefore) {
     EXPECT_EQ(frame(), first);              // copied, then drawn from the copies
     EXPECT_EQ(frame(), first);
     EXPECT_EQ(copiedQuads(device), before + 4);
+}
+
+// Texels of every format read as the format reads in a direct draw: alpha
+// alone reads black, luminance grey and opaque, formats without alpha opaque.
+TEST_F(QuadCopyTest, AQuadOfATextureOfAnyFormatGivesThePictureItGaveBefore) {
+    for (D3DFORMAT format : {D3DFMT_A8, D3DFMT_L8, D3DFMT_A4R4G4B4, D3DFMT_A1R5G5B5,
+                             D3DFMT_X1R5G5B5, D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
+        IDirect3DTexture8* old = top;
+        top = noiseTexture(device, 3, format);
+        ASSERT_TRUE(top) << format;
+        std::vector<uint32_t> first = frame();
+        uint64_t before = copiedQuads(device);
+        EXPECT_EQ(frame(), first) << format;
+        EXPECT_EQ(frame(), first) << format;
+        EXPECT_EQ(copiedQuads(device), before + 4) << format; // both quads from their copies
+        top->Release();
+        top = old;
+    }
 }
 
 TEST_F(QuadCopyTest, LetterboxedOrDrawnIntoABackBufferOfItsOwnAQuadFromItsCopyKeepsEveryBit) {
