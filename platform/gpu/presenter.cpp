@@ -9,6 +9,7 @@
 
 #include "platform/gpu/presenter.h"
 #include "platform/os/message_box.h"
+#include "platform/os/mouse_internal.h"
 
 namespace gpu {
 
@@ -323,6 +324,7 @@ bool Presenter::present(uint64_t draws) {
         int dw = std::max(1, int(std::lround(float(width_) * scale)));
         int dh = std::max(1, int(std::lround(float(height_) * scale)));
         int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+        os::setPicturePlace(dx, wh - dy - dh, dw, dh, int(width_), int(height_));
         bool sameSize = dw == int(width_) && dh == int(height_);
         if (ramp) {
             glViewport(dx, dy, dw, dh);
@@ -415,6 +417,9 @@ void Presenter::chooseTarget() {
         !wasDirect || w != windowWidth_ || h != windowHeight_ || x != originX_ || y != originY_;
     originX_ = x;
     originY_ = y;
+    if (direct_)
+        os::setPicturePlace(x, h - y - int(height_), int(width_), int(height_), int(width_),
+                            int(height_));
     windowWidth_ = w;
     windowHeight_ = h;
     bindTarget();
