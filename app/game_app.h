@@ -59,3 +59,6 @@ bool initMouse();
 int readMouse(os::MouseState& state);
 // The pointer moves one virtual unit per count and stays within 10..990 x 10..740.
 void movePointer(int32_t dx, int32_t dy);
+// The pointer goes onto pixel (x, y) of a picture of width x height, within
+// the same bounds.
+void placePointer(float x, float y, UINT width, UINT height);

@@ -3,7 +3,8 @@
 // headless: level 1 in play (the hero walks toward the dots) and the main
 // menu (only the backdrop panels move), each in full screen on a desktop of
 // the picture's 800 x 600 (drawn straight into the window at 1:1) and on a
-// 1920 x 1080 desktop (letterboxed). Each frame is finished; reports the
+// 1920 x 1080 desktop (drawn off-screen and scaled to 1440 x 1080 between
+// black bars, as a player sees it). Each frame is finished; reports the
 // median frame, the CPU of all threads per frame and the frame's ratio to
 // the reference drawing at 800 x 600.
 #include <SDL.h>

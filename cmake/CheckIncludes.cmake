@@ -4,7 +4,7 @@
 # - The game's folders form layers, each its own library: a file includes
 #   from its own folder or a lower layer, never from a higher one nor from
 #   its sibling (audio/ and gfx/ stand side by side).
-# - Only platform/ includes SDL, OpenGL, libpng, libjpeg, zlib or FreeType
+# - Only platform/ includes SDL, OpenGL, X11, libpng, libjpeg, zlib or FreeType
 #   headers among the game's folders and the fuzz targets; the benchmarks
 #   (like the tests) may include SDL, to push events, and link it themselves.
 # - Only platform/ and the tests include platform internals (*_internal.h and
@@ -26,7 +26,7 @@ set(layer_world 5)
 set(layer_screens 6)
 set(layer_app 7)
 set(game_folders app platform base data audio gfx ui world screens)
-set(system_libraries "^(SDL|GL/|png|pngconf|jpeglib|jerror|jconfig|zlib|zconf|ft2build|freetype)")
+set(system_libraries "^(SDL|GL/|X11/|png|pngconf|jpeglib|jerror|jconfig|zlib|zconf|ft2build|freetype)")
 
 set(problems 0)
 macro(report file text)

@@ -9,6 +9,7 @@
 
 #include "platform/gpu/presenter.h"
 #include "platform/os/message_box.h"
+#include "platform/os/mouse_internal.h"
 
 namespace gpu {
 
@@ -333,6 +334,8 @@ bool Presenter::present(uint64_t draws) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     barsShown_ = keepsWindowBuffer_ ? at : Place{};
+    os::setPicturePlace(at.x, wh - at.y - at.height, at.width, at.height, int(width_),
+                        int(height_));
     if (at.width > 0 && at.height > 0) {
         bool sameSize = at.width == int(width_) && at.height == int(height_);
         if (sameSize || !scaleOnCpu(at, ramp)) {
@@ -508,6 +511,9 @@ void Presenter::chooseTarget() {
         !wasDirect || w != windowWidth_ || h != windowHeight_ || x != originX_ || y != originY_;
     originX_ = x;
     originY_ = y;
+    if (direct_)
+        os::setPicturePlace(x, h - y - int(height_), int(width_), int(height_), int(width_),
+                            int(height_));
     windowWidth_ = w;
     windowHeight_ = h;
     bindTarget();

@@ -223,6 +223,26 @@ TEST(Pointer, MovesByTheCountsAndStaysOnTheScreen) {
     }
 }
 
+// A place on the picture is the same place on the virtual screen, whatever
+// the picture's size, within the same bounds as the counts.
+TEST(Pointer, GoesWhereThePictureIsPointedAtAndStaysOnTheScreen) {
+    struct Case {
+        float x, y;
+        UINT width, height;
+        float toX, toY;
+    } cases[] = {
+        {400, 300, 800, 600, 500, 375}, {512, 192, 1024, 768, 500, 187.5f},
+        {0, 0, 800, 600, 10, 10},       {800, 600, 800, 600, 990, 740},
+        {-460, 700, 800, 600, 10, 740}, {1279, 1, 1280, 1024, 990, 10},
+    };
+    for (const Case& c : cases) {
+        mouseCursor.left = mouseCursor.top = 480;
+        placePointer(c.x, c.y, c.width, c.height);
+        EXPECT_FLOAT_EQ(mouseCursor.left, c.toX) << c.x << " of " << c.width;
+        EXPECT_FLOAT_EQ(mouseCursor.top, c.toY) << c.y << " of " << c.height;
+    }
+}
+
 TEST_F(GameFrame, TheDeviceResourcesTakeTheOptionsReadAtTheStart) {
     InFolder data(TOBRIK_GAME_DIR);
     TempFolder user;

@@ -70,6 +70,33 @@ TEST_F(Menus, TheHighScoreTableAndBack) {
     EXPECT_EQ(currentScreen, SCREEN_MAIN_MENU);
 }
 
+// With a tablet the pointer goes where it points, through the picture's place
+// in the window, and clicks there; off the picture it stays on the screen;
+// a mouse then moves it on by its counts.
+TEST_F(Menus, ATabletPointsAndClicksAndAMouseMovesOn) {
+    os::PicturePlace place = os::picturePlace();
+    ASSERT_GT(place.width, 0) << "the picture's place is told";
+    EXPECT_EQ(place.pictureWidth, 800);
+    game.pointAt(680, 455); // "High Score"
+    ASSERT_TRUE(game.run(2));
+    EXPECT_NEAR(mouseCursor.left, 680, 1.5);
+    EXPECT_NEAR(mouseCursor.top, 455, 1.5);
+    game.mouseButton(true);
+    ASSERT_TRUE(game.run(3));
+    game.mouseButton(false);
+    ASSERT_TRUE(game.run(3));
+    EXPECT_EQ(currentScreen, SCREEN_HIGH_SCORES);
+
+    game.pointAt(-200, 900);
+    ASSERT_TRUE(game.run(1));
+    EXPECT_EQ(mouseCursor.left, 10);
+    EXPECT_EQ(mouseCursor.top, 740);
+    game.moveMouse(40, -30);
+    ASSERT_TRUE(game.run(1));
+    EXPECT_EQ(mouseCursor.left, 50);
+    EXPECT_EQ(mouseCursor.top, 710);
+}
+
 TEST_F(Menus, ExitAndYesEndTheGameWithZero) {
     ASSERT_TRUE(game.clickAt(690, 595)); // "Exit"
     ASSERT_EQ(currentScreen, SCREEN_QUIT_DIALOG);

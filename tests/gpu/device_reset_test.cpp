@@ -2,12 +2,14 @@
 // gamma ramp.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "platform/gpu/device_internal.h"
 #include "platform/gpu/read_back.h"
+#include "platform/os/mouse_internal.h"
 #include "platform/os/window.h"
 #include "platform/os/window_internal.h"
 #include "tests/gpu/device_fixture.h"
@@ -404,6 +406,43 @@ TEST_F(DeviceTest, AnUncoveredWindowShowsTheLastPictureAgain) {
     EXPECT_EQ(windowPixel(device, 30, 20), 0xffff00ffu);
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_EQ(windowPixel(device, 30, 20), 0xff00ff00u);
+}
+
+// The mouse is told where the picture is shown, as the window shows it: at
+// its own size between bars, or scaled to fit.
+TEST_F(DeviceTest, TheMouseIsToldWhereThePictureIsShown) {
+    struct Case {
+        UINT width, height;
+    } cases[] = {{SCREEN_WIDTH / 2, SCREEN_HEIGHT},
+                 {33, 23},
+                 {SCREEN_WIDTH * 2, SCREEN_HEIGHT + 2},
+                 {SCREEN_WIDTH, SCREEN_HEIGHT * 4}};
+    for (const Case& c : cases) {
+        D3DPRESENT_PARAMETERS p = windowedParams(c.width, c.height);
+        ASSERT_EQ(device->Reset(&p), D3D_OK);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffffffff, 1, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        // The white rectangle in the window, y down.
+        std::vector<uint32_t> shown;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(gpu::readWindow(device, shown, w, h));
+        int left = int(w), top = int(h), right = -1, bottom = -1;
+        for (int y = 0; y < int(h); ++y)
+            for (int x = 0; x < int(w); ++x)
+                if (shown[size_t(y) * w + size_t(x)] == 0xffffffffu) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        os::PicturePlace place = os::picturePlace();
+        EXPECT_EQ(place.x, left) << c.width << " x " << c.height;
+        EXPECT_EQ(place.y, top) << c.width << " x " << c.height;
+        EXPECT_EQ(place.width, right - left + 1) << c.width << " x " << c.height;
+        EXPECT_EQ(place.height, bottom - top + 1) << c.width << " x " << c.height;
+        EXPECT_EQ(place.pictureWidth, int(c.width));
+        EXPECT_EQ(place.pictureHeight, int(c.height));
+    }
 }
 
 // Each whole Clear of a letterboxed picture sets the buffers it names, and

@@ -9,6 +9,7 @@
 #include "platform/os/mouse.h"
 #include "platform/os/mouse_internal.h"
 #include "platform/os/window.h"
+#include "tests/support/pointer_events.h"
 
 static void pushWindowEvent(Uint32 windowId, Uint8 event, int data1 = 0, int data2 = 0) {
     SDL_Event e{};
@@ -190,4 +191,127 @@ TEST_F(HeadlessWindow, ClickBetweenTwoReadsReadsAsHeldOnce) {
     ASSERT_TRUE(os::readMouse(state));
     EXPECT_EQ(state.buttons[0], os::MOUSE_BUTTON_HELD);
     os::unacquireMouse();
+}
+
+// The mouse taken for a window that has the focus, the pointer known to
+// stand at (500, 300) of the window, nothing read yet.
+class PointedMouse : public HeadlessWindow {
+  protected:
+    void SetUp() override {
+        HeadlessWindow::SetUp();
+        ASSERT_TRUE(os::acquireMouse(window));
+        pushWindowEvent(1, SDL_WINDOWEVENT_FOCUS_GAINED);
+        pushPointerPlace(500, 300);
+        read();
+    }
+    void TearDown() override {
+        os::setPicturePlace(0, 0, 0, 0, 0, 0);
+        os::unacquireMouse();
+        HeadlessWindow::TearDown();
+    }
+    // Pumps the events, then reads the counts and the place pointed at.
+    bool read() {
+        std::vector<os::Message> messages;
+        os::pumpMessages(messages);
+        os::readMouse(state);
+        return os::pointedPlace(x, y);
+    }
+    os::MouseState state;
+    float x = 0, y = 0;
+};
+
+// Counts move the pointer where the device gives them; a device that gives
+// positions is followed to its place, and the counts that came with it are
+// no motion.
+TEST_F(PointedMouse, CountsWhereTheDeviceGivesThemAndThePlaceWhereItPoints) {
+    struct Step {
+        int dx, dy;   // counts sent, if any
+        int toX, toY; // the pointer's place the X server then tells
+    };
+    struct Case {
+        const char* device;
+        std::vector<Step> steps;
+        int countsX, countsY;
+        bool pointed;
+        float x, y;
+    } cases[] = {
+        {"a mouse", {{30, 20, 530, 320}, {-10, -5, 520, 315}}, 20, 15, false, 0, 0},
+        {"a mouse at the window's edge",
+         {{-600, 0, 0, 300}, {-5, 0, 0, 300}},
+         -605,
+         0,
+         false,
+         0,
+         0},
+        {"a warped pointer", {{0, 0, 100, 150}}, 0, 0, true, 100, 150},
+        {"a remote desktop's positions as counts", {{700, 400, 700, 400}}, 0, 0, true, 700, 400},
+        {"a mouse after a warp", {{0, 0, 100, 150}, {5, 5, 105, 155}}, 5, 5, true, 100, 150},
+    };
+    for (const Case& c : cases) {
+        pushPointerPlace(500, 300);
+        read();
+        for (const Step& step : c.steps) {
+            if (step.dx || step.dy) pushMouseCounts(step.dx, step.dy);
+            pushPointerPlace(step.toX, step.toY);
+        }
+        EXPECT_EQ(read(), c.pointed) << c.device;
+        EXPECT_EQ(state.x, c.countsX) << c.device;
+        EXPECT_EQ(state.y, c.countsY) << c.device;
+        if (c.pointed) {
+            EXPECT_FLOAT_EQ(x, c.x) << c.device;
+            EXPECT_FLOAT_EQ(y, c.y) << c.device;
+        }
+        EXPECT_FALSE(read()) << c.device << ": pointed at once";
+    }
+}
+
+// A tablet's counts are what SDL made of its positions: no motion.
+TEST_F(PointedMouse, ATabletIsFollowedToItsPlace) {
+    pushMouseCounts(-9000, 4000);
+    std::vector<os::Message> messages;
+    os::pumpMessages(messages);
+    os::mouseSawPointer(640, 360, true);
+    os::readMouse(state);
+    ASSERT_TRUE(os::pointedPlace(x, y));
+    EXPECT_EQ(x, 640);
+    EXPECT_EQ(y, 360);
+    EXPECT_EQ(state.x, 0);
+    EXPECT_EQ(state.y, 0);
+}
+
+// The window's pixel is found on the picture where the picture is shown:
+// at its own size between bars, scaled up to fill the height, scaled down.
+TEST_F(PointedMouse, ThePlaceIsOnThePictureWhereItIsShown) {
+    struct Case {
+        os::PicturePlace place;
+        int windowX, windowY;
+        float x, y;
+    } cases[] = {
+        {{560, 240, 800, 600, 800, 600}, 960, 540, 400, 300},
+        {{560, 240, 800, 600, 800, 600}, 100, 100, -460, -140},
+        {{240, 0, 1440, 1080, 800, 600}, 960, 540, 400, 300},
+        {{240, 0, 1440, 1080, 800, 600}, 1680, 1080, 800, 600},
+        {{240, 0, 1440, 1080, 800, 600}, 0, 0, -400.0f / 3, 0},
+        {{0, 60, 640, 480, 800, 600}, 320, 300, 400, 300},
+    };
+    for (const Case& c : cases) {
+        const os::PicturePlace& p = c.place;
+        os::setPicturePlace(p.x, p.y, p.width, p.height, p.pictureWidth, p.pictureHeight);
+        pushPointerPlace(c.windowX, c.windowY);
+        ASSERT_TRUE(read());
+        EXPECT_FLOAT_EQ(x, c.x) << c.windowX << ", " << c.windowY;
+        EXPECT_FLOAT_EQ(y, c.y) << c.windowX << ", " << c.windowY;
+    }
+}
+
+// Without the focus nothing is pointed at, and a place from before the
+// focus came back is not taken.
+TEST_F(PointedMouse, NothingIsPointedAtWithoutTheFocus) {
+    pushWindowEvent(1, SDL_WINDOWEVENT_FOCUS_LOST);
+    std::vector<os::Message> messages;
+    os::pumpMessages(messages);
+    pushPointerPlace(100, 100);
+    EXPECT_FALSE(read());
+    pushWindowEvent(1, SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(read());
 }

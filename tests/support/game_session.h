@@ -19,6 +19,8 @@
 #include "platform/gpu/read_back.h"
 #include "platform/os/files.h"
 #include "platform/os/keys.h"
+#include "platform/os/mouse_internal.h"
+#include "tests/support/pointer_events.h"
 #include "tests/support/temp_folder.h"
 #include "ui/ui_element.h"
 
@@ -73,12 +75,12 @@ class GameSession {
     }
 
     // Relative mouse motion in counts (virtual units of the pointer).
-    void moveMouse(int dx, int dy) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.xrel = dx;
-        e.motion.yrel = dy;
-        SDL_PushEvent(&e);
+    void moveMouse(int dx, int dy) { pushMouseCounts(dx, dy); }
+    // A tablet or a remote desktop points at the window pixel that shows
+    // (x, y) of the virtual 1000 x 750 screen, where the picture is shown.
+    void pointAt(float x, float y) {
+        os::PicturePlace p = os::picturePlace();
+        pushPointerPlace(p.x + x / 1000 * float(p.width), p.y + y / 750 * float(p.height));
     }
     void mouseButton(bool down) {
         SDL_Event e{};
