@@ -19,7 +19,7 @@ void loadHighScores(TableFile& table) {
     if (readUserFile(TABLE_FILE_NAME, text)) table.addRecordsFromText(text);
 }
 
-void addHighScoreRecord(const std::string& name, int32_t score) {
+bool addHighScoreRecord(const std::string& name, int32_t score) {
     std::string oneLineName = name;
     for (char& c : oneLineName)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
@@ -27,7 +27,9 @@ void addHighScoreRecord(const std::string& name, int32_t score) {
     loadHighScores(highScoreTable);
     highScoreTable.addRecordLine(std::string(ADDED_ROW_DATE) + '\t' + oneLineName + '\t' +
                                  ADDED_ROW_TAG + '\t' + std::to_string(score));
-    highScoreTable.saveTable(userFilePathForWriting(TABLE_FILE_NAME));
+    if (highScoreTable.saveTable(userFilePathForWriting(TABLE_FILE_NAME))) return true;
+    tellUnwrittenUserFile(TABLE_FILE_NAME, "The high-score table");
+    return false;
 }
 
 bool qualifiesForHighScores(int32_t score) {

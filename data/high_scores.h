@@ -14,8 +14,9 @@ extern TableFile highScoreTable;
 void loadHighScores(TableFile& table);
 
 // Reloads `highScoreTable` from "table.dat", adds the score under `name`
-// and writes the file back. TAB, CR and LF in the name become spaces.
-void addHighScoreRecord(const std::string& name, int32_t score);
+// and writes the file back. TAB, CR and LF in the name become spaces. False
+// when the file could not be written; the player is then told (once).
+bool addHighScoreRecord(const std::string& name, int32_t score);
 
 // Whether a final score enters the ten best of "table.dat": never for 0;
 // always while the table has fewer than ten rows; otherwise when it beats the

@@ -1,11 +1,15 @@
 #include "data/options.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "data/fields.h"
 #include "data/table_file.h"
+#include "data/user_files.h"
 
 namespace {
+
+const char* const OPTIONS_FILE_NAME = "options.dat";
 
 using Field = int32_t GameOptions::*;
 
@@ -73,4 +77,12 @@ void loadOptions(const std::string& fileName) {
 
 bool saveOptions(const std::string& fileName) {
     return TableFile().writeFile(fileName, optionsText(options));
+}
+
+bool saveUserOptions() {
+    if (saveOptions(userFilePathForWriting(OPTIONS_FILE_NAME))) return true;
+    std::fprintf(stderr, "tobrik: the settings could not be kept: %s\n",
+                 unwrittenUserFileReason(OPTIONS_FILE_NAME).c_str());
+    std::fflush(stderr);
+    return false;
 }

@@ -29,6 +29,9 @@ extern GameOptions options;
 void loadOptions(const std::string& fileName);
 // Writes `options` to the named file; false when that fails.
 bool saveOptions(const std::string& fileName);
+// Writes `options` to the user's "options.dat"; a failure is told on
+// standard error (the settings then hold until the game ends).
+bool saveUserOptions();
 
 // The file's text: the thirteen fields in file order, each followed by a TAB.
 std::string optionsText(const GameOptions& values);

@@ -19,6 +19,8 @@ std::string folderOfUserFiles;
 bool userFilesRefused = false;
 // Files that did not read and could not be moved aside: never written over.
 std::set<std::string> heldFiles;
+// Files the player was told could not be written.
+std::set<std::string> toldUnwritten;
 
 bool isAbsolute(const char* folder) {
     return folder && folder[0] == '/';
@@ -58,6 +60,7 @@ void setUserFileFolder(const std::string& folder) {
     folderOfUserFiles = folder;
     userFilesRefused = false;
     heldFiles.clear();
+    toldUnwritten.clear();
 }
 
 void refuseUserFiles() {
@@ -99,4 +102,17 @@ bool readUserFile(const std::string& name, std::string& text) {
     if (TableFile().readFile(path, text)) return true;
     keepUnreadFile(name, path);
     return false;
+}
+
+std::string unwrittenUserFileReason(const std::string& name) {
+    if (userFilesRefused) return "there is no home folder to keep " + name + " in";
+    const std::string path = userFilePath(name);
+    if (heldFiles.count(name)) return path + " could not be read and is left as it is";
+    return path + " could not be written";
+}
+
+void tellUnwrittenUserFile(const std::string& name, const std::string& what) {
+    if (heldFiles.count(name) || !toldUnwritten.insert(name).second) return;
+    const std::string text = what + " could not be kept: " + unwrittenUserFileReason(name) + ".";
+    os::showMessageBox(appContext().windowTitle, text.c_str(), os::MessageIcon::Warning);
 }

@@ -29,3 +29,12 @@ std::string userFilePathForWriting(const std::string& name);
 // ("<name>.damaged2" and on when that is taken), and the player is told in a
 // message box; when it cannot be moved it is never written over.
 bool readUserFile(const std::string& name, std::string& text);
+
+// Why the user file `name` could not be written, as a clause for a message:
+// "<path> could not be written", or why it had no place.
+std::string unwrittenUserFileReason(const std::string& name);
+// Tells the player in a message box that `what` could not be kept, and why,
+// after the user file `name` could not be written: once per file until a
+// folder is set, and not for a file that did not read (the player was told
+// then that nothing is saved over it).
+void tellUnwrittenUserFile(const std::string& name, const std::string& what);

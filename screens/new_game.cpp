@@ -113,7 +113,7 @@ int32_t startingLives(int32_t difficulty) {
 }
 
 void startNewGame() {
-    saveOptions(optionsFilePath());
+    saveUserOptions();
     menuActive = 0;
     gameInProgress = 1;
     world.currentLevel = 1;

@@ -234,7 +234,7 @@ void nextResolution() {
 
 bool saveSettings() {
     if (resolutionChoice != appliedResolution) applyResolutionChoice();
-    const bool written = saveOptions(optionsFilePath());
+    const bool written = saveUserOptions();
     showMainMenu();
     stopMusicWhenOff();
     return written;
@@ -246,7 +246,7 @@ void cancelSettings() {
     appLink.brightness(static_cast<BYTE>(options.brightness & 0xff));
     appContext().soundVolumeByte = static_cast<BYTE>(options.soundVolume & 0xff);
     appContext().musicVolumeByte = static_cast<BYTE>(options.musicVolume & 0xff);
-    saveOptions(optionsFilePath());
+    saveUserOptions();
     showSettings();
     showMainMenu();
 }

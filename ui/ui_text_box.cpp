@@ -69,7 +69,11 @@ bool UiTextBox::fits(const std::string& text) const {
 }
 
 bool UiTextBox::type(char c) {
-    if (!c || !fits(typedText + c)) return false;
+    if (!c || full) return false;
+    if (!fits(typedText + c)) {
+        full = true;
+        return false;
+    }
     typedText += c;
     repeatDelay = keyRepeatDelay;
     return true;
@@ -78,6 +82,7 @@ bool UiTextBox::type(char c) {
 bool UiTextBox::erase() {
     if (typedText.empty()) return false;
     typedText.pop_back();
+    full = false;
     repeatDelay = keyRepeatDelay;
     return true;
 }

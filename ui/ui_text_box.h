@@ -22,6 +22,9 @@ class UiTextBox : public UiElement {
     // the box's width less both margins.
     float limitTextSize = 20;
     float limitWidth = 0;
+    // A character was refused for width: nothing more is typed until
+    // Backspace frees room, so no narrower character fills the gap.
+    bool full = false;
 
     // Called by the screen for each text box. Each key pressed since the last
     // update types once, in order; a key held types again every 0.15 s.
@@ -33,9 +36,10 @@ class UiTextBox : public UiElement {
 
   private:
     bool fits(const std::string& text) const;
-    // Appends a character (0 types nothing) when the line keeps its limit.
+    // Appends a character (0 types nothing) when the line keeps its limit;
+    // one that does not fit makes the box full.
     bool type(char c);
-    // Backspace: the last character goes.
+    // Backspace: the last character goes, and the box is no longer full.
     bool erase();
 };
 

@@ -255,10 +255,11 @@ constexpr const char* TUNING_LABELS[TUNING_ENTRIES] = {"monster1Speed",
                                                        "electricTrapPeriod4"};
 
 // The bounds the game keeps a tuning entry in. `minimum` is the least value
-// for an entry that it divides by, takes a remainder of or times with, taken
-// when the file holds 0 or less (or no file is there); 0 means the entry is
-// used as read. A value above `maximum` is taken as it, and entries without
-// a minimum are kept above minus it as well.
+// for an entry that it divides by, takes a remainder of or times with: any
+// value below it, positive ones too (a speed of 0.5 becomes 1), is raised to
+// it, and so is the 0 of an entry the file does not hold (or of no file);
+// 0 means the entry has no minimum. A value above `maximum` is taken as it,
+// and entries without a minimum are kept above minus it as well.
 struct TuningBounds {
     int first, end; // the entries first..end-1
     float minimum, maximum;

@@ -10,8 +10,6 @@
 #include "world/save_file.h"
 #include "world/world.h"
 
-static const char* const optionsFileName = "options.dat";
-
 bool World::writeSaveFile() {
     TableFile file;
     return file.writeFile(userFilePathForWriting(saveFileName), saveFileText(saveSlots));
@@ -52,7 +50,7 @@ void World::restoreSaveSlot(int32_t i) {
     if (i < 0 || i >= SAVE_SLOT_COUNT) return;
     const SaveSlot slot = saveSlots[i];
     options.difficulty = slot.difficulty;
-    saveOptions(userFilePathForWriting(optionsFileName));
+    saveUserOptions();
     currentLevel = slot.level;
     menuActive = 0;
     gameInProgress = 1;

@@ -1,4 +1,5 @@
 #include "data/high_scores.h"
+#include "data/options.h"
 #include "data/user_files.h"
 #include "tests/data/data_folder_test.h"
 
@@ -112,7 +113,45 @@ TEST_F(HighScoresTest, ATableThatCannotBeMovedAsideIsNeverWrittenOver) {
     EXPECT_EQ(bytesOf("table.dat"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
     EXPECT_EQ(told.find("could not be read"), told.rfind("could not be read")) << "told once";
+    EXPECT_EQ(told.find("could not be kept"), std::string::npos)
+        << "nothing saved over it, as told";
     setUserFileFolder(""); // forgets the held file
+}
+
+TEST_F(HighScoresTest, AScoreThatCannotBeWrittenIsToldOnceAndTheSettingsOnStandardError) {
+    // Tests may run as root, whom no folder refuses: a file in the place of
+    // the user's folder stands for a folder that cannot be written.
+    writeBytes("taken", {0});
+    const std::string taken = folder / "taken";
+    struct Case {
+        void (*useFolder)(const std::string& taken);
+        std::string where;
+    } cases[] = {
+        {[](const std::string& f) { setUserFileFolder(f); }, taken + "/table.dat"},
+        {[](const std::string& f) { setUserFileFolder(f + "/tobrik"); },
+         taken + "/tobrik/table.dat"},
+        {[](const std::string&) { refuseUserFiles(); }, "no home folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.useFolder(taken);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(addHighScoreRecord("Zed", 50));
+        EXPECT_FALSE(addHighScoreRecord("Amy", 70));
+        EXPECT_FALSE(saveUserOptions());
+        const std::string told = testing::internal::GetCapturedStderr();
+        const std::string lost = "The high-score table could not be kept: ";
+        EXPECT_NE(told.find(lost), std::string::npos) << told;
+        EXPECT_EQ(told.find(lost), told.rfind(lost)) << "told once: " << told;
+        EXPECT_NE(told.find(c.where), std::string::npos) << told;
+        EXPECT_NE(told.find("tobrik: the settings could not be kept: "), std::string::npos) << told;
+    }
+    setUserFileFolder("");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(addHighScoreRecord("Zed", 50));
+    EXPECT_TRUE(saveUserOptions());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(shownRows(), std::vector<std::string>{"Zed 50"});
 }
 
 TEST_F(HighScoresTest, FirstResultAndTheScoreZeroRule) {

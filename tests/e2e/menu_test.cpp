@@ -2,6 +2,8 @@
 // play and the menu, the high-score table and back, Exit and Yes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/high_scores.h"
 #include "platform/os/keys.h"
 #include "screens/screens.h"
@@ -95,6 +97,29 @@ TEST_F(Menus, ATabletPointsAndClicksAndAMouseMovesOn) {
     ASSERT_TRUE(game.run(1));
     EXPECT_EQ(mouseCursor.left, 50);
     EXPECT_EQ(mouseCursor.top, 710);
+}
+
+TEST_F(Menus, ANameThatCannotBeKeptIsToldOnceAndTheGameGoesOn) {
+    // A file where the user's folder should be: nobody can write there, root
+    // included.
+    const std::string taken = game.userFolder + "/taken";
+    std::ofstream(taken) << "x";
+    setUserFileFolder(taken);
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        world.score = 5000;
+        showEnterName(1);
+        ASSERT_TRUE(game.run(30));
+        ASSERT_EQ(currentScreen, SCREEN_ENTER_NAME);
+        ASSERT_TRUE(game.tap('A'));
+        ASSERT_TRUE(game.tap(os::VK_RETURN));
+        EXPECT_EQ(currentScreen, SCREEN_HIGH_SCORES);
+        EXPECT_TRUE(highScoresScreen.labels.empty()) << "the table shown is the one kept";
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::string lost = "The high-score table could not be kept: " + taken;
+    EXPECT_NE(told.find(lost), std::string::npos) << told;
+    EXPECT_EQ(told.find(lost), told.rfind(lost)) << "told once: " << told;
 }
 
 TEST_F(Menus, ExitAndYesEndTheGameWithZero) {

@@ -199,7 +199,12 @@ TEST_F(SettingsTest, SaveAnswersWhetherTheOptionsFileWasWritten) {
     std::filesystem::remove("options.dat");
     std::filesystem::create_directory("options.dat"); // cannot be replaced
     open(100, 100, 255);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(saveSettings());
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("the settings could not be kept: options.dat could not be written"),
+              std::string::npos)
+        << told;
     EXPECT_EQ(currentScreen, SCREEN_MAIN_MENU);
 }
 

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <set>
 
 #include "tests/ui/ui_test.h"
@@ -101,6 +102,38 @@ TEST_F(UiTest, TextBoxTypesEveryPressOnceInOrderAndKeepsItsLimit) {
         os::injectKeyPress('X');
     box.update(0, 0, 0.01f, false);
     EXPECT_EQ(box.typedText, "a!cx");
+}
+
+TEST_F(UiTest, ACharacterRefusedForWidthFillsTheBoxUntilBackspace) {
+    UiTextBox box;
+    box.loadInterface("button.int", 1, UI_KIND_TEXT_BOX, 1, 2, 1);
+    box.place({.x = 300, .y = 375, .width = 400, .height = 50, .depth = 0.5f});
+    box.focused = 1;
+    // A font of its own widths: at size 20 a small letter is 10 wide, a digit
+    // 12, a capital 14 and "I" 4; the box takes 340.
+    for (int c = 32; c < 127; ++c)
+        mainFont.glyphWidths[c - 32] = std::islower(c) ? 0.5f : std::isdigit(c) ? 0.6f : 0.7f;
+    mainFont.glyphWidths['I' - 32] = 0.2f;
+    auto typeText = [&](const std::string& text) {
+        for (char c : text)
+            os::injectKeyPress(std::toupper(c), std::isupper(c) != 0);
+        box.update(0, 0, 0.01f, false);
+    };
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    // "6" would make 344: the name ends there, and the narrow "I" that would
+    // still fit does not follow it.
+    typeText(alphabet + "0123456789ABCDEFGHIJ");
+    EXPECT_EQ(box.typedText, alphabet + "012345");
+    keys.press('I');
+    box.repeatDelay = 0;
+    box.update(0, 0, 0.01f, false);
+    keys.release('I');
+    EXPECT_EQ(box.typedText, alphabet + "012345") << "a held key types nothing either";
+
+    // Backspace frees room: 320, then "I" and "9" fit (336) and "J" does not.
+    os::injectKeyPress(os::VK_BACK);
+    typeText("I9JI");
+    EXPECT_EQ(box.typedText, alphabet + "01234I9");
 }
 
 TEST_F(UiTest, TextBoxClickFocusesAndCaretBlinks) {
