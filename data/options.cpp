@@ -4,6 +4,7 @@
 
 #include "data/fields.h"
 #include "data/table_file.h"
+#include "data/user_files.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ GameOptions optionsFromText(const std::string& text) {
 
 void loadOptions(const std::string& fileName) {
     std::string text;
-    TableFile().readFile(fileName, text);
+    if (!TableFile().readFile(fileName, text)) keepAsideUnlessRegular(fileName);
     options = optionsFromText(text);
 }
 

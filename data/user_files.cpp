@@ -1,6 +1,7 @@
 #include "data/user_files.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,4 +100,10 @@ bool readUserFile(const std::string& name, std::string& text) {
     if (TableFile().readFile(path, text)) return true;
     keepUnreadFile(name, path);
     return false;
+}
+
+void keepAsideUnlessRegular(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+    keepUnreadFile(path.substr(path.rfind('/') + 1), path);
 }

@@ -25,7 +25,14 @@ std::string userFilePathForWriting(const std::string& name);
 
 // The text of a user file (see TableFile::readFile). A file that is not
 // there reads as missing. One that is there but does not read (unreadable,
-// too large or damaged) is moved aside whole, to "<name>.damaged" beside it
-// ("<name>.damaged2" and on when that is taken), and the player is told in a
-// message box; when it cannot be moved it is never written over.
+// not a regular file, too large or damaged) is moved aside whole, to
+// "<name>.damaged" beside it ("<name>.damaged2" and on when that is taken),
+// and the player is told in a message box; when it cannot be moved it is
+// never written over.
 bool readUserFile(const std::string& name, std::string& text);
+
+// Moves aside a file at `path` that is there but is not a regular file (a
+// pipe, a device, a socket, a folder), and tells the player, as readUserFile
+// does with a file that does not read. For the options: their damaged file is
+// only replaced at the next save, but one of these is not replaced unsaid.
+void keepAsideUnlessRegular(const std::string& path);
