@@ -71,7 +71,7 @@ GameOptions optionsFromText(const std::string& text) {
 
 void loadOptions(const std::string& fileName) {
     std::string text;
-    TableFile().readFile(fileName, text);
+    if (!TableFile().readFile(fileName, text)) keepAsideUnlessRegular(fileName);
     options = optionsFromText(text);
 }
 

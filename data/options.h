@@ -25,7 +25,9 @@ struct GameOptions {
 extern GameOptions options;
 
 // Sets `options` from the named file. A missing or damaged file gives the
-// defaults, and so does any field that is missing or out of its range.
+// defaults, and so does any field that is missing or out of its range. One
+// that is not a regular file gives them too, and is moved aside (see
+// keepAsideUnlessRegular).
 void loadOptions(const std::string& fileName);
 // Writes `options` to the named file; false when that fails.
 bool saveOptions(const std::string& fileName);

@@ -1,6 +1,7 @@
 #include "data/user_files.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -115,4 +116,10 @@ void tellUnwrittenUserFile(const std::string& name, const std::string& what) {
     if (heldFiles.count(name) || !toldUnwritten.insert(name).second) return;
     const std::string text = what + " could not be kept: " + unwrittenUserFileReason(name) + ".";
     os::showMessageBox(appContext().windowTitle, text.c_str(), os::MessageIcon::Warning);
+}
+
+void keepAsideUnlessRegular(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+    keepUnreadFile(path.substr(path.rfind('/') + 1), path);
 }

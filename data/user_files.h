@@ -25,9 +25,10 @@ std::string userFilePathForWriting(const std::string& name);
 
 // The text of a user file (see TableFile::readFile). A file that is not
 // there reads as missing. One that is there but does not read (unreadable,
-// too large or damaged) is moved aside whole, to "<name>.damaged" beside it
-// ("<name>.damaged2" and on when that is taken), and the player is told in a
-// message box; when it cannot be moved it is never written over.
+// not a regular file, too large or damaged) is moved aside whole, to
+// "<name>.damaged" beside it ("<name>.damaged2" and on when that is taken),
+// and the player is told in a message box; when it cannot be moved it is
+// never written over.
 bool readUserFile(const std::string& name, std::string& text);
 
 // Why the user file `name` could not be written, as a clause for a message:
@@ -38,3 +39,8 @@ std::string unwrittenUserFileReason(const std::string& name);
 // folder is set, and not for a file that did not read (the player was told
 // then that nothing is saved over it).
 void tellUnwrittenUserFile(const std::string& name, const std::string& what);
+// Moves aside a file at `path` that is there but is not a regular file (a
+// pipe, a device, a socket, a folder), and tells the player, as readUserFile
+// does with a file that does not read. For the options: their damaged file is
+// only replaced at the next save, but one of these is not replaced unsaid.
+void keepAsideUnlessRegular(const std::string& path);

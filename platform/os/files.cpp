@@ -1,12 +1,14 @@
 #include "platform/os/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace os {
 
@@ -59,11 +61,44 @@ std::string resolvePath(const std::string& name) {
 }
 
 bool fileExists(const std::string& name) {
-    return pathPresent(resolvePath(name));
+    struct stat st;
+    return ::stat(resolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 FILE* openFile(const std::string& name, const char* mode) {
-    return std::fopen(resolvePath(name).c_str(), mode);
+    const char kind = mode ? mode[0] : '\0';
+    const bool update = kind && std::strchr(mode, '+');
+    int flags = update ? O_RDWR : kind == 'r' ? O_RDONLY : O_WRONLY;
+    if (kind == 'w') flags |= O_CREAT | O_TRUNC;
+    if (kind == 'a') flags |= O_CREAT | O_APPEND;
+    if (kind != 'r' && kind && std::strchr(mode, 'x')) flags |= O_EXCL;
+    const char* streamMode = kind == 'r'   ? (update ? "r+" : "r")
+                             : kind == 'w' ? (update ? "w+" : "w")
+                             : kind == 'a' ? (update ? "a+" : "a")
+                                           : nullptr;
+    if (!streamMode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+
+    // Opened without waiting (a pipe with no writer would block in open), and
+    // the opened file itself is asked what it is, so that nothing put in the
+    // name's place meanwhile is read.
+    int fd = ::open(resolvePath(name).c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular) errno = EINVAL;
+    const int status = regular ? ::fcntl(fd, F_GETFL) : -1;
+    FILE* file = nullptr;
+    if (status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0)
+        file = ::fdopen(fd, streamMode);
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
 }
 
 bool readFile(const std::string& name, std::vector<uint8_t>& out) {

@@ -13,10 +13,13 @@ namespace os {
 // match exists the name is answered as written (with '/' separators).
 std::string resolvePath(const std::string& name);
 
+// True only for a regular file (or a link to one).
 bool fileExists(const std::string& name);
-// fopen of the resolved name.
+// fopen of the resolved name (modes r, w, a, with + and x), that never blocks
+// in the open and opens regular files only: a pipe, a device, a socket or a
+// folder gives nullptr, as a missing file does.
 FILE* openFile(const std::string& name, const char* mode);
-// The whole file; false when it cannot be read.
+// The whole file; false when it cannot be read (or is not a regular file).
 bool readFile(const std::string& name, std::vector<uint8_t>& out);
 // Copies only when `to` does not exist yet; false on any failure.
 bool copyFileNoOverwrite(const std::string& from, const std::string& to);

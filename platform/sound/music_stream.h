@@ -9,9 +9,9 @@ namespace snd {
 
 class MusicStream {
   public:
-    // The track at `path`, its format found from its content (Ogg Vorbis, MP3,
-    // FLAC, WAV, MOD); none when the device is not open or the file is missing
-    // or cannot be decoded.
+    // The track at `path` (Ogg Vorbis, MP3, FLAC, WAV, MOD), its format told by
+    // its name's extension, else by its content; none when the device is not
+    // open, the file is missing or not a regular file, or it cannot be decoded.
     static std::shared_ptr<MusicStream> open(const std::string& path);
     ~MusicStream();
     MusicStream(const MusicStream&) = delete;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/os/files.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/temp_folder.h"
 
 class Resolver : public ::testing::Test {
@@ -58,6 +62,44 @@ TEST_F(Resolver, CopiesOnlyWhereNoFileIsYet) {
 
     EXPECT_FALSE(os::copyFileNoOverwrite(tree / "nothing.txt", tree / "other.txt"));
     EXPECT_FALSE(os::fileExists(tree / "other.txt"));
+}
+
+// A pipe, a device, a socket or a folder in a file's place is neither read
+// nor waited on, in any mode; a link to a regular file opens as the file.
+TEST(Files, OnlyRegularFilesOpen) {
+    TempFolder tree;
+    tree.write("file.txt", "text");
+    ASSERT_TRUE(makeNamedPipe(tree / "pipe"));
+    std::filesystem::create_symlink("/dev/null", tree / "device");
+    std::filesystem::create_symlink(tree / "file.txt", tree / "link.txt");
+    std::filesystem::create_directory(tree / "folder");
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (tree / "socket").c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+
+    for (const char* name : {"PIPE", "device", "socket", "folder", "link.txt"}) {
+        SCOPED_TRACE(name);
+        const bool regular = std::string(name) == "link.txt";
+        const std::string path = tree.path() + "\\" + name;
+        EXPECT_TRUE(returnsWithoutWaitingOn({tree / "pipe"}, [&] {
+            EXPECT_EQ(os::fileExists(path), regular);
+            std::vector<uint8_t> bytes;
+            EXPECT_EQ(os::readFile(path, bytes), regular);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), regular ? "text" : "");
+            for (const char* mode : {"rb", "r+b", "ab", "wb"}) {
+                FILE* file = os::openFile(path, mode);
+                EXPECT_EQ(file != nullptr, regular) << mode;
+                if (!file) continue;
+                EXPECT_EQ(::fcntl(::fileno(file), F_GETFL) & O_NONBLOCK, 0) << mode;
+                std::fclose(file);
+            }
+        }));
+    }
+    ::close(server);
+    EXPECT_EQ(readText(tree / "file.txt"), "") << "opened for writing through the link";
 }
 
 TEST(Paths, SafeRelativeNames) {

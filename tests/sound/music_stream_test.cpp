@@ -2,6 +2,7 @@
 
 #include "platform/sound/audio_device.h"
 #include "platform/sound/music_stream.h"
+#include "tests/support/named_pipe.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wave_files.h"
 
@@ -58,6 +59,13 @@ TEST_F(MusicStreamTest, RepeatingTrackPlaysOnUntilStopped) {
     EXPECT_TRUE(stream->isPlaying());
     stream->stop();
     EXPECT_FALSE(stream->isPlaying());
+}
+
+TEST_F(MusicStreamTest, APipeInATracksPlaceGivesNoStreamAndDoesNotWait) {
+    const std::string pipe = folder / "track.ogg";
+    ASSERT_TRUE(makeNamedPipe(pipe));
+    EXPECT_TRUE(
+        returnsWithoutWaitingOn({pipe}, [&] { EXPECT_EQ(MusicStream::open(pipe), nullptr); }));
 }
 
 TEST_F(MusicStreamTest, OneTrackSoundsAtATime) {
