@@ -1,5 +1,6 @@
 // Monsters: their kinds, walking to the hero, shooting along a corridor,
 // standing still while the hero lies dead, dying and coming back.
+#include <algorithm>
 #include <cmath>
 
 #include "actor_test.h"
@@ -131,6 +132,28 @@ TEST_F(MonsterTest, TurnsAtTenRadiansASecondTheShorterWay) {
         m.update(DT);
         EXPECT_NEAR(angleBetween(to, m.frame.forward), 0, 1e-3f);
     }
+}
+
+TEST_F(MonsterTest, FollowsAHeroWhoWalksOnWithinTwoFrames) {
+    // The dots of the closed room keep the level running.
+    buildTestLevel({"######################", "#...H................#", "######################",
+                    "#....................#", "######################"});
+    Monster& m = placeMonster(0, 1, 2);
+    // The hero walks on whenever the monster comes within 15 units, and
+    // stands otherwise: each path the monster planned ends behind him.
+    int stillApart = 0, longest = 0;
+    for (int i = 0; i < 2000 && hero().column < 19; ++i) {
+        const bool walk = groundDistance(m.frame.position, hero().frame.position) < 15;
+        hold(os::VK_UP, walk);
+        const Vec3 before = m.frame.position;
+        frame();
+        const bool apart = m.row != hero().row || m.column != hero().column;
+        stillApart = m.frame.position == before && apart ? stillApart + 1 : 0;
+        longest = std::max(longest, stillApart);
+    }
+    EXPECT_EQ(hero().column, 19);
+    EXPECT_EQ(world.lives, 3);
+    EXPECT_LE(longest, 2) << "frames it stood while the hero was elsewhere";
 }
 
 TEST_F(MonsterTest, AFastStepStopsAtTheWaypoint) {

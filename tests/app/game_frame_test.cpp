@@ -8,6 +8,8 @@
 #include "data/options.h"
 #include "data/user_files.h"
 #include "gfx/texture_cache.h"
+#include "gfx/vertex_formats.h"
+#include "platform/gpu/d3dx8.h"
 #include "platform/gpu/read_back.h"
 #include "screens/screens.h"
 #include "tests/support/app_context_guard.h"
@@ -258,4 +260,41 @@ TEST_F(GameFrame, TheDeviceResourcesTakeTheOptionsReadAtTheStart) {
     EXPECT_EQ(gameApp.brightnessByte, 150);
     gameApp.destroyResources();
     setUserFileFolder("");
+}
+
+TEST_F(GameFrame, PlayDrawsFromOneUnitBeforeTheCameraTo1100) {
+    InFolder data(TOBRIK_GAME_DIR);
+    gameApp.setPlayDeviceState(); // as every restore leaves the device
+    IDirect3DDevice8* device = gameApp.device;
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    device->SetTransform(D3DTS_VIEW, &identity);
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetTexture(0, nullptr);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetVertexShader(COLOURED_VERTEX_FVF);
+    struct Case {
+        float depth; // straight ahead of the camera
+        bool drawn;
+    };
+    const Case cases[] = {{0.5f, false}, {1.5f, true}, {4, true},
+                          {7.5f, true},  {1000, true}, {1200, false}};
+    for (const Case& c : cases) {
+        const float d = c.depth, r = 0.2f * d; // a square over the picture's middle
+        const D3DCOLOR red = 0xffff0000;
+        const ColouredVertex quad[4] = {{-r, -r, d, red, 0, 0},
+                                        {-r, r, d, red, 0, 0},
+                                        {r, -r, d, red, 0, 0},
+                                        {r, r, d, red, 0, 0}};
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+        device->BeginScene();
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColouredVertex));
+        device->EndScene();
+        std::vector<uint32_t> pixels;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(gpu::readBackBuffer(device, pixels, w, h));
+        EXPECT_EQ(pixels[(h / 2) * w + w / 2] & 0xffffff, c.drawn ? 0xff0000u : 0u) << d;
+    }
 }

@@ -1,11 +1,11 @@
 // Teleporter pairs and the trip to the partner, the explosive box's blast,
 // and the flat shadow under a block.
+#include "audio/sound_bank.h"
 #include "level_object_test.h"
 
 namespace {
 
 using TeleporterTest = LevelObjectTest;
-using ExplosiveBoxTest = LevelObjectTest;
 
 std::map<char, int> teleporterCodes() {
     std::map<char, int> codes;
@@ -105,9 +105,49 @@ TEST_F(TeleporterTest, TheGlowsBreatheBetweenOneAndAHalfAndThree) {
     EXPECT_NEAR(hi, 3.0f, 0.02f);
 }
 
-// A box burst by hero bullets lights its fuse and blows about a second
-// later: 5 x 5 cells of flames, blocks gone, monsters hurt, the hero killed
-// within two cells, a box nearby lit.
+// The flames in World::effects: those of a shot's burst fade at 100 a
+// second, those of a blast at 300.
+size_t flames(float fadeRate) {
+    size_t count = 0;
+    for (MeshObject* holder : world.effects)
+        for (const auto& sprite : holder->effectSprites)
+            if (sprite->frameNames.front() == "blow000.jpg" && sprite->colourRate.r == -fadeRate)
+                ++count;
+    return count;
+}
+constexpr float BURST = 100, BLAST = 300;
+
+class ExplosiveBoxTest : public LevelObjectTest {
+  protected:
+    void SetUp() override {
+        LevelObjectTest::SetUp();
+        restartSoundBank(nullptr);
+    }
+    void TearDown() override {
+        soundBank.shutdown();
+        LevelObjectTest::TearDown();
+    }
+    // A hero bullet along the row toward the cell, and frames until it hit
+    // something; the sounds before it are stopped.
+    void shootAt(int row, int column) {
+        stopPlayingChannels();
+        heroBullet(world.cellToWorld(row, column - 2) + Vec3(0, 5, 0), {0, 0, 1});
+        for (int i = 0; i < 50 && !world.bullets.empty(); ++i)
+            step();
+    }
+    // Frames until the box has blown; the sounds before it are stopped.
+    void stepUntilBlown(const ExplosiveBox& box, int limit = 100) {
+        stopPlayingChannels();
+        for (int i = 0; i < limit && box.isActive(); ++i)
+            step();
+    }
+    static bool blastHeard() { return soundBank.isPlaying("explodeblock.wav"); }
+};
+
+// A box burst by hero bullets is heard and seen at once, blinks while its
+// fuse burns and blows about a second later: 5 x 5 cells of flames with their
+// sound, blocks gone, monsters hurt, the hero killed within two cells, a box
+// nearby lit.
 TEST_F(ExplosiveBoxTest, ABoxBurstByBulletsBlowsTheCellsRoundItASecondLater) {
     for (auto [heroRow, dies] : {std::pair{5, true}, {6, false}}) {
         SCOPED_TRACE(heroRow);
@@ -126,19 +166,43 @@ TEST_F(ExplosiveBoxTest, ABoxBurstByBulletsBlowsTheCellsRoundItASecondLater) {
         EXPECT_EQ(world.cellCodes[3][4], 4);
         putHeroOnCell(heroRow, 4);
 
-        // Two shots (0.3 s each) light the fuse; nothing blows yet, and a
-        // third shot at the burning box does not put its blast off.
-        for (int shot = 0; shot < 3; ++shot) {
-            heroBullet(world.cellToWorld(3, 2) + Vec3(0, 5, 0), {0, 0, 1});
-            steps(15);
-            if (shot != 1) continue;
-            EXPECT_TRUE(boxes[0]->isActive());
-            EXPECT_GT(boxes[0]->timers.front().remaining, 100);
-            EXPECT_EQ(world.cellCodes[3][4], 4);
-            EXPECT_EQ(world.lives, 3);
+        // The first shot only flashes; the second bursts the box with the
+        // block's sound and three small flames, and lights the fuse.
+        shootAt(3, 4);
+        EXPECT_FALSE(blastHeard());
+        EXPECT_EQ(flames(BURST), 0u);
+        shootAt(3, 4);
+        EXPECT_TRUE(blastHeard());
+        EXPECT_EQ(flames(BURST), 3u);
+        EXPECT_TRUE(boxes[0]->isActive());
+        EXPECT_GT(boxes[0]->timers.front().remaining, 100);
+        EXPECT_EQ(world.cellCodes[3][4], 4);
+        EXPECT_EQ(world.lives, 3);
+        // A shot at the burning box flashes only and does not put its blast off.
+        const float fuse = boxes[0]->timers.front().remaining;
+        shootAt(3, 4);
+        EXPECT_FALSE(blastHeard());
+        EXPECT_EQ(flames(BURST), 3u);
+        EXPECT_LT(boxes[0]->timers.front().remaining, fuse);
+
+        // It blinks as a shielded hero does, in step with him; the unlit box
+        // does not.
+        int hidden = 0, shown = 0;
+        while (boxes[0]->isActive() && hidden + shown < 100) {
+            step();
+            const Timer& blink = gameTimers[HALF_SECOND_TIMER];
+            const bool heroHidden = blink.remaining > 0.75f * blink.period;
+            if (!boxes[0]->isActive()) break;
+            EXPECT_EQ(boxes[0]->isVisible(), !heroHidden);
+            ++(heroHidden ? hidden : shown);
+            EXPECT_TRUE(boxes[1]->isVisible());
         }
-        steps(45); // 1.2 s after the fuse was lit
+        EXPECT_GT(hidden, 0);
+        EXPECT_GT(shown, hidden);
+
         EXPECT_FALSE(boxes[0]->isActive());
+        EXPECT_TRUE(blastHeard());
+        EXPECT_EQ(flames(BLAST), 25u);
         EXPECT_EQ(world.lives, dies ? 2 : 3);
         EXPECT_EQ(world.cellCodes[3][4], 0);
         EXPECT_EQ(world.cellCodes[2][2], 0); // the block's cell
@@ -146,10 +210,55 @@ TEST_F(ExplosiveBoxTest, ABoxBurstByBulletsBlowsTheCellsRoundItASecondLater) {
         ExplosiveBox& lit = *boxes[1];
         EXPECT_TRUE(lit.isActive());
         EXPECT_GT(lit.timers.front().remaining, 100);
-        steps(60); // it blows about a second later, once
+        stepUntilBlown(lit); // about a second later, once
         EXPECT_FALSE(lit.isActive());
+        EXPECT_TRUE(blastHeard());
         EXPECT_EQ(world.cellCodes[3][6], 0);
+        stopPlayingChannels();
+        steps(60);
+        EXPECT_FALSE(blastHeard()) << "a box blows once";
     }
+}
+
+// Boxes lit by one blast blow together: a second blast does not light a
+// burning fuse again.
+TEST_F(ExplosiveBoxTest, BoxesLitByOneBlastBlowTogether) {
+    build({"########", "#......#", "#..xxx.#", "#......#", "#......#", "#......#", "########"},
+          {{'x', 4}});
+    putHeroOnCell(5, 1);
+    const auto boxes = all<ExplosiveBox>();
+    ASSERT_EQ(boxes.size(), 3u);
+    shootAt(2, 3);
+    shootAt(2, 3);
+    stepUntilBlown(*boxes[0]);
+    ASSERT_FALSE(boxes[0]->isActive());
+    ASSERT_TRUE(boxes[1]->fuseBurns() && boxes[2]->fuseBurns());
+    stepUntilBlown(*boxes[1]);
+    EXPECT_FALSE(boxes[1]->isActive());
+    EXPECT_FALSE(boxes[2]->isActive()) << "in the same frame";
+    EXPECT_EQ(flames(BLAST), 2 * 25u);
+}
+
+TEST_F(ExplosiveBoxTest, ABlockOnABoxsCellBurstsWithItAndTheBoxStandsUntilItsBlast) {
+    build({"#######", "#.....#", "#..x..#", "#.....#", "#.....#", "#######"}, {{'x', 4}});
+    putHeroOnCell(4, 1);
+    ExplosiveBox& box = *first<ExplosiveBox>();
+    LevelObject& block = *world.blockModels.emplace();
+    block.show();
+    block.row = 2;
+    block.column = 3;
+    block.life = 2;
+    block.frame.position = world.cellToWorld(2, 3);
+    world.rebuildCellGrids();
+    shootAt(2, 3);
+    shootAt(2, 3);
+    EXPECT_TRUE(blastHeard());
+    EXPECT_TRUE(world.blockModels.empty());
+    EXPECT_EQ(world.blockGrid[2][3], nullptr);
+    EXPECT_EQ(world.cellCodes[2][3], 4);
+    EXPECT_TRUE(box.fuseBurns());
+    stepUntilBlown(box);
+    EXPECT_EQ(world.cellCodes[2][3], 0);
 }
 
 TEST_F(ExplosiveBoxTest, BlocksGetTheFlatShadowOfTheirMeshName) {

@@ -138,6 +138,31 @@ struct CountingObject : LevelObject {
     void renderSprites(const ObjectFrame&, IDirect3DDevice8*) override { ++spriteRenders; }
 };
 
+// An object on a cell, and whether a pass should draw it.
+struct CellCase {
+    int row, column;
+    bool drawn;
+};
+
+// One counting object of class T appended to the list for each case.
+template <class T, class List>
+std::vector<T*> placeOnCells(List& list, const std::vector<CellCase>& cases) {
+    std::vector<T*> placed;
+    for (const CellCase& c : cases) {
+        placed.push_back(list.template emplace<T>());
+        placed.back()->row = c.row;
+        placed.back()->column = c.column;
+    }
+    return placed;
+}
+
+template <class T>
+void expectDrawnOnce(const std::vector<T*>& placed, const std::vector<CellCase>& cases) {
+    for (size_t i = 0; i < placed.size(); ++i)
+        EXPECT_EQ(placed[i]->renders, cases[i].drawn ? 1 : 0)
+            << cases[i].row << " " << cases[i].column;
+}
+
 TEST_F(DisplayTest, APropellerAndAnElectricTrapAreDrawnOnceAFrame) {
     camera.position.set(0, 120, -25); // rows 6..22, columns 9..21
     auto* propeller = world.levelObjects.emplace<CountingObject>();
@@ -159,6 +184,18 @@ TEST_F(DisplayTest, APropellerAndAnElectricTrapAreDrawnOnceAFrame) {
     EXPECT_EQ(propeller->renders, 1);
     EXPECT_EQ(propeller->spriteRenders, 1);
     EXPECT_EQ(trap->renders, 1);
+    camera.position.set(0, 0, 0);
+}
+
+TEST_F(DisplayTest, BigBlocksAreDrawnWithinTenCellsOfTheWindowsCentre) {
+    camera.position.set(0, 120, -25); // centre (14, 15), rows 6..22, columns 9..21
+    const std::vector<CellCase> cases = {{5, 15, true},   {23, 15, true},  {4, 15, false},
+                                         {24, 15, false}, {3, 15, false},  {14, 6, true},
+                                         {14, 5, false},  {14, 25, false}, {5, 24, true},
+                                         {14, 26, false}, {4, 24, false}};
+    const auto blocks = placeOnCells<CountingObject>(world.bigBlocks, cases);
+    world.drawStaticModels(nullptr);
+    expectDrawnOnce(blocks, cases);
     camera.position.set(0, 0, 0);
 }
 
@@ -195,21 +232,11 @@ TEST_F(DisplayTest, MonstersOneCellBeyondTheWindowAreDrawn) {
         int renders = 0;
         void render(IDirect3DDevice8*) override { ++renders; }
     };
-    struct Case {
-        int row, column;
-        bool drawn;
-    };
-    const Case cases[] = {
+    const std::vector<CellCase> cases = {
         {5, 9, true}, {23, 22, true}, {14, 8, true}, {4, 9, false}, {14, 23, false}};
-    std::vector<CountingMonster*> monsters;
-    for (const Case& c : cases) {
-        monsters.push_back(world.monsters.emplace<CountingMonster>());
-        monsters.back()->row = c.row;
-        monsters.back()->column = c.column;
-    }
+    const auto monsters = placeOnCells<CountingMonster>(world.monsters, cases);
     world.drawMonsters(nullptr);
-    for (size_t i = 0; i < monsters.size(); ++i)
-        EXPECT_EQ(monsters[i]->renders, cases[i].drawn ? 1 : 0) << i;
+    expectDrawnOnce(monsters, cases);
     camera.position.set(0, 0, 0);
 }
 

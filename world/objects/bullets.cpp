@@ -226,13 +226,13 @@ void Bullet::burstCell() {
         blastAt = block.frame.position;
     }
     if (!destroyed) return;
-    // A box lights its fuse, as one caught in a blast does: who shot it has
-    // about a second to step away.
-    if (objectIndex != NO_INDEX)
-        if (auto* box = dynamic_cast<ExplosiveBox*>(world.levelObjects[objectIndex])) {
-            box->lightFuse();
-            return;
-        }
+    // A box bursts once, lighting its fuse as one caught in a blast does: who
+    // shot it has about a second to step away. Shots at its burning fuse only
+    // flash, unless a block there bursts.
+    ExplosiveBox* box = objectIndex == NO_INDEX
+                            ? nullptr
+                            : dynamic_cast<ExplosiveBox*>(world.levelObjects[objectIndex]);
+    if (box && box->fuseBurns() && blockIndex == NO_INDEX) return;
 
     playGameSound("explodeblock.wav");
     for (int i = 0; i < 3; ++i) {
@@ -245,6 +245,13 @@ void Bullet::burstCell() {
         blast.colour = {100, 100, 100, 100};
         blast.colourRate = {-100, -100, -100, -100};
         holder.effectSprites.push_back(std::make_unique<Billboard>(blast));
+    }
+    if (box) {
+        // The box stands on its cell until its blast; a block there goes now.
+        box->lightFuse();
+        if (blockIndex != NO_INDEX) world.removeBlock(blockIndex);
+        world.cellCodes[row][column] = level_format::code::BOX;
+        return;
     }
     if (objectIndex != NO_INDEX) {
         LevelObject* object = world.levelObjects[objectIndex];

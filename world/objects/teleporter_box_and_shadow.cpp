@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "audio/sound_bank.h"
+#include "base/game_state.h"
 #include "base/helpers.h"
 #include "world/objects/bonuses_and_effects.h"
 #include "world/objects/cycle_traps.h"
@@ -75,18 +77,25 @@ void ExplosiveBox::addModel(const std::string& fileName) {
 }
 
 void ExplosiveBox::lightFuse() {
-    if (!timers.empty() && timers[FUSE_TIMER].remaining <= 0) timers[FUSE_TIMER].set(101.0f, 0);
+    if (!timers.empty() && !fuseBurns()) timers[FUSE_TIMER].set(101.0f, 0);
+}
+
+bool ExplosiveBox::fuseBurns() const {
+    return !timers.empty() && timers[FUSE_TIMER].remaining > 0;
 }
 
 void ExplosiveBox::update(float dt) {
     if (isActive() && !timers.empty()) {
         const float fuse = timers[FUSE_TIMER].remaining;
         if (fuse > 90.0f && fuse < 100.0f) blast();
+        const Timer& blink = gameTimers[HALF_SECOND_TIMER];
+        frame.visible = !(fuseBurns() && blink.remaining > 0.75f * blink.period);
     }
     MeshObject::update(dt);
 }
 
 void ExplosiveBox::blast() {
+    playGameSound("explodeblock.wav");
     for (int32_t r = row - 2; r <= row + 2; ++r)
         for (int32_t c = column - 2; c <= column + 2; ++c) {
             if (!world.isInGrid(r, c)) continue;

@@ -27,11 +27,14 @@ class ExplosiveBox : public LevelObject {
     void update(float dt) override;
     void addModel(const std::string& fileName) override;
     // Sets the fuse, unless it burns already: the box blows about a second
-    // later. Bullets that burst a box and blasts nearby light it.
+    // later, when it was first lit. Bullets that burst a box and blasts
+    // nearby light it.
     void lightFuse();
-    // Flames over the 5 x 5 cells round the box: blocks there go, boxes there
-    // light their fuses, monsters lose 10 hit points, the hero dies; then the
-    // box leaves play and its cell is free.
+    // While the fuse burns the box blinks as a protected hero does.
+    bool fuseBurns() const;
+    // Flames over the 5 x 5 cells round the box, with the sound of a burst
+    // block: blocks there go, boxes there light their fuses, monsters lose 10
+    // hit points, the hero dies; then the box leaves play and its cell is free.
     void blast();
 };
 
