@@ -33,3 +33,8 @@ void tickGameTimers(float dt) {
 bool reloadedThisFrame(GameTimer timer) {
     return gameTimers[timer].remaining == gameTimers[timer].period;
 }
+
+bool blinkHides() {
+    const Timer& blink = gameTimers[HALF_SECOND_TIMER];
+    return blink.remaining > 0.75f * blink.period;
+}

@@ -70,6 +70,9 @@ extern uint8_t renderSuspended; // while set, nothing is drawn
 void tickGameTimers(float dt);
 // An endless shared timer reloaded in this frame (the timers advance first).
 bool reloadedThisFrame(GameTimer timer);
+// What blinks (a protected hero, a burning box) is hidden in this part of
+// each half second: its first quarter.
+bool blinkHides();
 
 // Puts every global above back to its value at program start (tests use it
 // between cases).

@@ -1,7 +1,6 @@
 #include "data/user_files.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -119,7 +118,8 @@ void tellUnwrittenUserFile(const std::string& name, const std::string& what) {
 }
 
 void keepAsideUnlessRegular(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+    std::error_code error;
+    auto type = std::filesystem::status(path, error).type();
+    if (path.empty() || error || type == std::filesystem::file_type::regular) return;
     keepUnreadFile(path.substr(path.rfind('/') + 1), path);
 }

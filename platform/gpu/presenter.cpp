@@ -334,8 +334,7 @@ bool Presenter::present(uint64_t draws) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     barsShown_ = keepsWindowBuffer_ ? at : Place{};
-    os::setPicturePlace(at.x, wh - at.y - at.height, at.width, at.height, int(width_),
-                        int(height_));
+    tellPointer(at, wh);
     if (at.width > 0 && at.height > 0) {
         bool sameSize = at.width == int(width_) && at.height == int(height_);
         if (sameSize || !scaleOnCpu(at, ramp)) {
@@ -369,6 +368,13 @@ Presenter::Place Presenter::placeIn(int windowWidth, int windowHeight) const {
     at.x = (windowWidth - at.width) / 2;
     at.y = (windowHeight - at.height) / 2;
     return at;
+}
+
+// The mouse maps a place pointed at through the picture's place, which it
+// reads in window pixels, y down.
+void Presenter::tellPointer(const Place& at, int windowHeight) const {
+    os::setPicturePlace(at.x, windowHeight - at.y - at.height, at.width, at.height, int(width_),
+                        int(height_));
 }
 
 // On a software renderer: the back buffer is read, put through the ramp,
@@ -505,15 +511,16 @@ void Presenter::chooseTarget() {
     bool wasDirect = direct_;
     Place at = placeIn(w, h);
     direct_ = windowFits_ && at.width == int(width_) && at.height == int(height_);
-    if (direct_) barsShown_ = Place{};
-    int x = direct_ ? (w - int(width_)) / 2 : 0, y = direct_ ? (h - int(height_)) / 2 : 0;
-    bool moved =
-        !wasDirect || w != windowWidth_ || h != windowHeight_ || x != originX_ || y != originY_;
-    originX_ = x;
-    originY_ = y;
-    if (direct_)
-        os::setPicturePlace(x, h - y - int(height_), int(width_), int(height_), int(width_),
-                            int(height_));
+    if (direct_) {
+        barsShown_ = Place{};
+        tellPointer(at, h);
+    } else {
+        at = Place{}; // the target is the back buffer
+    }
+    bool moved = !wasDirect || w != windowWidth_ || h != windowHeight_ || at.x != originX_ ||
+                 at.y != originY_;
+    originX_ = at.x;
+    originY_ = at.y;
     windowWidth_ = w;
     windowHeight_ = h;
     bindTarget();

@@ -83,6 +83,7 @@ class Presenter {
         bool operator==(const Place&) const = default;
     };
     Place placeIn(int windowWidth, int windowHeight) const;
+    void tellPointer(const Place& at, int windowHeight) const;
     bool scaleOnCpu(const Place& at, bool ramp);
     bool makeScaledPicture(int width, int height);
     void freeScaledPicture();

@@ -230,6 +230,13 @@ void QuadCopies::drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& 
     pending.draw();
 }
 
+// The rows of a taken copy, first and past the last, as a copy to or from
+// the target reads them: the window's rows run the other way round.
+std::pair<GLint, GLint> QuadCopies::copyRows(const Copy& copy) {
+    GLint rows = copy.viewport[3];
+    return copy.windowTarget ? std::pair{rows, 0} : std::pair{0, rows};
+}
+
 // The quad is drawn into its target as it is, and the picture it leaves
 // there is taken into the copy, of the picture's size and in the target's
 // own layout, so that the copies both ways run row for row: for the window
@@ -253,7 +260,7 @@ void QuadCopies::drawAndTake(Copy& copy, DrawJoiner& pending) {
     }
     while (glGetError() != GL_NO_ERROR) {
     }
-    GLint top = copy.windowTarget ? v[3] : 0, bottom = copy.windowTarget ? 0 : v[3];
+    auto [top, bottom] = copyRows(copy);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(target));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
     glBlitFramebuffer(v[0], v[1], v[0] + v[2], v[1] + v[3], 0, top, v[2], bottom,
@@ -272,7 +279,7 @@ void QuadCopies::blitCopy(const Copy& copy, DrawJoiner& pending) {
     const GLint* v = copy.viewport;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    GLint top = copy.windowTarget ? v[3] : 0, bottom = copy.windowTarget ? 0 : v[3];
+    auto [top, bottom] = copyRows(copy);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.framebuffer);
     glBlitFramebuffer(0, top, v[2], bottom, v[0], v[1], v[0] + v[2], v[1] + v[3],
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);

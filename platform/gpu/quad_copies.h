@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/d3d8.h"
@@ -88,6 +89,7 @@ class QuadCopies {
     void drawCopy(const Copy& copy, const ScreenQuad& quad, DrawJoiner& pending);
     void drawAndTake(Copy& copy, DrawJoiner& pending);
     static void blitCopy(const Copy& copy, DrawJoiner& pending);
+    static std::pair<GLint, GLint> copyRows(const Copy& copy);
 
     std::vector<Copy> copies_;
     bool refusesCopies_[2] = {}; // a framebuffer target, the window

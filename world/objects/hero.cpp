@@ -92,11 +92,10 @@ void Hero::update(float dt) {
         MeshObject::update(dt);
         return;
     }
-    const Timer& blink = gameTimers[HALF_SECOND_TIMER];
     bool blinking =
         (timers[RESPAWN_TIMER].remaining > 0 && timers[RESPAWN_TIMER].remaining < 3.0f) ||
         shieldTime > 0;
-    if (blinking && blink.remaining > 0.75f * blink.period) frame.visible = 0;
+    if (blinking && blinkHides()) frame.visible = 0;
 
     bool glued = timers[GLUED_TIMER].remaining > 0;
     if (!models.empty()) models.front()->selectSkinFamily(glued ? 1 : 0);

@@ -88,8 +88,7 @@ void ExplosiveBox::update(float dt) {
     if (isActive() && !timers.empty()) {
         const float fuse = timers[FUSE_TIMER].remaining;
         if (fuse > 90.0f && fuse < 100.0f) blast();
-        const Timer& blink = gameTimers[HALF_SECOND_TIMER];
-        frame.visible = !(fuseBurns() && blink.remaining > 0.75f * blink.period);
+        frame.visible = !(fuseBurns() && blinkHides());
     }
     MeshObject::update(dt);
 }
